@@ -1,0 +1,64 @@
+#include "RivalBattles.h"
+
+namespace gauntry {
+
+namespace {
+
+constexpr std::array<std::string_view, LocationCount> LocationNames = {
+    "Route 22 (1)", "Cerulean City",       "SS Anne",        "Pok\xC3\xA9mon Tower",
+    "Silph Co.",    "Route 22 (2)",        "Indigo Plateau",
+};
+
+constexpr std::array<int, LocationCount> PartySizes = {2, 4, 4, 5, 5, 6, 6};
+
+} // namespace
+
+std::string_view LocationName(int location) {
+    if (location < 0 || location >= LocationCount)
+        return {};
+    return LocationNames[static_cast<std::size_t>(location)];
+}
+
+int PartySize(int location) {
+    if (location < 0 || location >= LocationCount)
+        return 0;
+    return PartySizes[static_cast<std::size_t>(location)];
+}
+
+TRivalBattleList RivalBattleTable(TGameVersion version) {
+    if (IsYellow(version))
+        return {YellowRivalBattles.data(), YellowRivalBattles.size()};
+    return {RedBlueRivalBattles.data(), RedBlueRivalBattles.size()};
+}
+
+std::optional<TRivalBattle> FindRivalBattle(TGameVersion version, int location, int caseNumber) {
+    for (const TRivalBattle& battle : RivalBattleTable(version)) {
+        if (battle.location != location)
+            continue;
+        if (battle.caseNumber == NoCase || battle.caseNumber == caseNumber)
+            return battle;
+    }
+    return std::nullopt;
+}
+
+TRivalParty ReadRivalParty(const TRomImage& image, const TRivalBattle& battle) {
+    TRivalParty party;
+    party.size = battle.size;
+    for (int k = 0; k < battle.size; ++k) {
+        const std::int32_t at = battle.offset + 2 * k;
+        party.members[static_cast<std::size_t>(k)].species = ReadSpecies(image, at + 1);
+        party.members[static_cast<std::size_t>(k)].level = ReadLevel(image, at);
+    }
+    return party;
+}
+
+void WriteRivalParty(TRomImage& image, const TRivalBattle& battle, const TRivalParty& party) {
+    for (int k = 0; k < battle.size; ++k) {
+        const std::int32_t at = battle.offset + 2 * k;
+        const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+        image.WriteByte(at, member.level);
+        WriteSpecies(image, at + 1, member.species);
+    }
+}
+
+} // namespace gauntry

@@ -1,0 +1,57 @@
+#pragma once
+
+// The game data model: a ROM file held whole in memory (TRomImage), the game it is
+// (DetectVersion), the species catalogue, and the constant tables that say at which
+// file offset each editable byte lives. Readers turn bytes at those sites into plain
+// records; writers put records back byte by byte. Only Load and Save touch the disk.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gauntry {
+
+class TFileSystem;
+
+// The one error type that leaves the model: a file that could not be read or written.
+// what() names the file and gives the system's reason.
+class TRomError : public std::runtime_error {
+public:
+    TRomError(const std::string& action, std::string path, std::string reason);
+    const std::string& Path() const { return path_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+class TRomImage {
+public:
+    TRomImage() = default;
+    explicit TRomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    // Replaces the content with the whole file. On failure the image is as it was.
+    void LoadFromFile(const std::string& path);
+
+    // Writes the whole image over the file without ever leaving it emptied or cut short:
+    // a temporary file beside it, synced, then renamed over it. A symbolic link keeps
+    // pointing at its target, which is the file rewritten; the file keeps its permissions.
+    void SaveToFile(const std::string& path) const;
+    void SaveToFile(const std::string& path, TFileSystem& fs) const;
+
+    // Nothing at or past the end.
+    std::optional<std::uint8_t> ReadByte(std::int32_t offset) const;
+    // At or past the end the image grows so that the offset is its last byte; the gap is zero.
+    void WriteByte(std::int32_t offset, std::uint8_t value);
+
+    std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace gauntry

@@ -1,0 +1,114 @@
+#include "FileSystem.h"
+#include "RomImage.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace gauntry {
+
+namespace {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// The file to rewrite: where a symbolic link leads, so that the link stays a link.
+fs::path ResolveTarget(const std::string& path) {
+    const fs::path given = fs::u8path(path);
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(given, ec);
+    return ec ? given : resolved;
+}
+
+#ifndef _WIN32
+// Gives the new file the old one's permissions (and owner, where we may), or the
+// ordinary permissions of a new file when there was none.
+void CopyPermissions(int fd, const fs::path& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::fchmod(fd, 0666 & ~mask);
+}
+
+// Makes the rename itself durable; a failure here cannot undo the save, so it is not reported.
+void SyncFolder(const fs::path& target) {
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+#endif
+
+} // namespace
+
+void TRomImage::SaveToFile(const std::string& path, TFileSystem& fsys) const {
+    const char* action = "Cannot save";
+    const fs::path target = ResolveTarget(path);
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        throw TRomError(action, path, "it is a folder, not a file");
+
+    std::string temp;
+    const int fd = fsys.CreateTemp(target.u8string(), temp);
+    if (fd < 0)
+        throw TRomError(action, path, "cannot create a temporary file beside it: " + SystemReason(errno));
+
+    bool open = true;
+    auto fail = [&](const std::string& what) {
+        const int error = errno ? errno : EIO;
+        if (open)
+            fsys.Close(fd);
+        fsys.Remove(temp);
+        throw TRomError(action, path, what + SystemReason(error));
+    };
+
+#ifndef _WIN32
+    CopyPermissions(fd, target);
+#endif
+    const std::uint8_t* data = bytes_.data();
+    std::size_t left = bytes_.size();
+    while (left > 0) {
+        errno = 0;
+        const long written = fsys.Write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            fail("cannot write the new content: ");
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    errno = 0;
+    if (fsys.Sync(fd) != 0)
+        fail("cannot flush the new content to disk: ");
+    errno = 0;
+    open = false;
+    if (fsys.Close(fd) != 0)
+        fail("cannot finish writing the new content: ");
+    errno = 0;
+    if (fsys.Rename(temp, target.u8string()) != 0)
+        fail("cannot replace the file with the new content: ");
+#ifndef _WIN32
+    SyncFolder(target);
+#endif
+}
+
+} // namespace gauntry
