@@ -6,6 +6,15 @@ const std::array<TStarterSites, 3>& StarterSitesFor(TGameVersion version) {
     return version == TGameVersion::Blue ? BlueStarterSites : RedStarterSites;
 }
 
+bool HasEqualStarters(const TRedBlueStarters& values) {
+    const auto& s = values.starters;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        for (std::size_t j = i + 1; j < s.size(); ++j)
+            if (s[i] != NoSpecies && s[i] == s[j])
+                return true;
+    return false;
+}
+
 TRedBlueStarters ReadStarterSites(const TRomImage& image, TGameVersion version) {
     TRedBlueStarters values;
     const auto& sites = StarterSitesFor(version);

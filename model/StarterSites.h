@@ -53,6 +53,10 @@ inline constexpr std::array<TLevelSpeciesSites, 3> FirstRivalBattleSites = {{
 }};
 // clang-format on
 
+// Whether two PokéBalls hold the same species (NoSpecies counts as none). The game tells the
+// player's choice apart by species, so equal starters give the rival the wrong teams.
+bool HasEqualStarters(const TRedBlueStarters& values);
+
 // Blue's sites for Blue, Red's for every other version.
 const std::array<TStarterSites, 3>& StarterSitesFor(TGameVersion version);
 
