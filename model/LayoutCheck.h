@@ -40,10 +40,10 @@ struct TLayoutPlace {
 
 struct TLayoutReport {
     TLayoutStatus status = TLayoutStatus::Unknown;
-    int checked = 0;                        // framing bytes checked
-    int differing = 0;                      // of those, how many do not hold
+    int checked = 0;                          // framing bytes checked
+    int differing = 0;                        // of those, how many do not hold
     std::vector<TLayoutPlace> firstDiffering; // the first few, in offset order
-    std::uint32_t crc32 = 0;                // of the whole image
+    std::optional<std::uint32_t> crc32;     // of the whole image, when its size is a release's
 };
 
 inline constexpr std::size_t MaxReportedPlaces = 8;
