@@ -1,0 +1,1 @@
+"""Drawing code for every picture Gauntry! ships; make_artwork.py writes the files."""
