@@ -1,0 +1,15 @@
+# Linux desktop integration: `cmake --install` puts the editor, its menu entry and its
+# icon where desktop environments look for them.
+
+set(GAUNTRY_LINUX_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(gauntry_install_linux_desktop target)
+    if(UNIX AND NOT APPLE)
+        include(GNUInstallDirs)
+        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/gauntry.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/../gauntry.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+    endif()
+endfunction()
