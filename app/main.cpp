@@ -1,0 +1,67 @@
+// Start-up: name the application, give it its icon, make the main window and then the
+// About window (hidden), and run the event loop until the main window closes.
+
+#include "ui/QtUserDialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include "GauntryConfig.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString ProductName() {
+    return QString::fromUtf8(GAUNTRY_PRODUCT_NAME);
+}
+
+// --version and --help answer without a display, so they are handled before Qt starts.
+bool AnswerWithoutWindow(int argc, char** argv, int& exitCode) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("%s %s\n", GAUNTRY_PRODUCT_NAME, GAUNTRY_VERSION);
+            exitCode = 0;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: %s\n"
+                        "Edits the starters and rival battles of a Pokemon Red, Blue or Yellow "
+                        "ROM.\n\n"
+                        "  -h, --help     show this help\n"
+                        "  -v, --version  show the name and version\n",
+                        argv[0]);
+            exitCode = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    if (AnswerWithoutWindow(argc, argv, exitCode))
+        return exitCode;
+
+    QApplication app(argc, argv);
+    // The display name follows the application name. Setting it as well would make Qt append
+    // " — Gauntry!" to the main window's caption.
+    QApplication::setApplicationName(ProductName());
+    QApplication::setDesktopFileName(QStringLiteral("gauntry"));
+    QApplication::setApplicationVersion(QStringLiteral(GAUNTRY_VERSION));
+    QApplication::setOrganizationName(QStringLiteral(GAUNTRY_COMPANY_NAME));
+
+    gauntry::TQtUserDialogs dialogs;
+    gauntry::TfrmMain frmMain(dialogs);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    auto* frmAbout = new gauntry::TfrmAbout(dialogs, &frmMain);
+    frmMain.SetAboutWindow(frmAbout);
+
+    frmMain.show();
+    return app.exec();
+}

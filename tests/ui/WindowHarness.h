@@ -1,0 +1,78 @@
+#pragma once
+
+// What every window test stands on: the seam answered by the test and recording what the
+// user would have seen, both windows made as start-up makes them, and controls looked up
+// by their object names.
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/UserDialogs.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace gauntry::testing {
+
+struct TShownMessage {
+    enum class Kind { Warning, Information, Error, Question };
+    Kind kind;
+    QString caption;
+    QString text;
+};
+
+class TRecordingDialogs : public TUserDialogs {
+public:
+    // Answers, taken in order. No path left means the user cancels; no answer left means No.
+    std::deque<QString> romPaths;
+    std::deque<bool> answers;
+    bool browserStarts = true;
+
+    // What the user saw.
+    int romPathAsked = 0;
+    std::vector<TShownMessage> shown;
+    std::vector<QUrl> addresses;
+
+    std::optional<QString> AskRomPath(QWidget* parent) override;
+    void Warn(QWidget* parent, const QString& text) override;
+    void Inform(QWidget* parent, const QString& caption, const QString& text) override;
+    void ReportError(QWidget* parent, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& text) override;
+    bool OpenAddress(const QUrl& address) override;
+
+    // The messages of one kind, in the order shown.
+    std::vector<TShownMessage> Shown(TShownMessage::Kind kind) const;
+};
+
+// The child of `root` with this object name; a missing control ends the test run loudly.
+QObject* FindNamed(const QObject* root, const QString& name);
+
+template <typename T> T* Child(const QObject* root, const char* name) {
+    auto* found = qobject_cast<T*>(FindNamed(root, QString::fromUtf8(name)));
+    if (!found)
+        qFatal("control \"%s\" is not a %s", name, T::staticMetaObject.className());
+    return found;
+}
+
+// frmMain and frmAbout as start-up makes them, on a recording seam.
+struct TWindows {
+    TWindows();
+    ~TWindows();
+    TRecordingDialogs dialogs;
+    std::unique_ptr<TfrmMain> frmMain;
+    TfrmAbout* frmAbout = nullptr; // owned by frmMain
+
+    template <typename T> T* Main(const char* name) const { return Child<T>(frmMain.get(), name); }
+    template <typename T> T* About(const char* name) const { return Child<T>(frmAbout, name); }
+};
+
+// The 16 species combos and the 12 level spin edits of the main window, by name.
+extern const char* const SpeciesComboNames[16];
+extern const char* const LevelEditNames[12];
+
+} // namespace gauntry::testing

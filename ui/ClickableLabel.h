@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+namespace gauntry {
+
+// A label that reports a left click, for text that works as a link.
+class TClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace gauntry

@@ -1,0 +1,34 @@
+#pragma once
+
+// Every dialog and message box the windows show goes through this one seam. They all block,
+// so the windows never call QFileDialog or QMessageBox themselves: the application passes
+// the real ones (TQtUserDialogs), the window tests pass answers and record what was shown.
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace gauntry {
+
+class TUserDialogs {
+public:
+    virtual ~TUserDialogs() = default;
+
+    // The ROM file the user chose, or nothing when they cancelled.
+    virtual std::optional<QString> AskRomPath(QWidget* parent) = 0;
+    // A warning with a single OK button.
+    virtual void Warn(QWidget* parent, const QString& text) = 0;
+    // An information box with a single OK button.
+    virtual void Inform(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // An error the user caused or met: what failed, on which file, and why.
+    virtual void ReportError(QWidget* parent, const QString& text) = 0;
+    // A Yes/No question whose default is No; true only for an explicit Yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // Hands the address to the desktop's web browser; false when none could be started.
+    virtual bool OpenAddress(const QUrl& address) = 0;
+};
+
+} // namespace gauntry

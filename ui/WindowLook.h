@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+namespace gauntry {
+
+// "Calibri", 13 pixels high; where it is missing, fontconfig's metric twin Carlito stands in.
+QFont WindowFont();
+
+// Registers the pictures the forms load. The window layer is a static library, so the
+// linker would drop its resources unless someone asks for them by name.
+void InitUiResources();
+
+} // namespace gauntry
