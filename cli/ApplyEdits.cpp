@@ -1,0 +1,121 @@
+#include "ApplyEdits.h"
+
+#include "ByteCompare.h"
+
+#include "model/RivalBattles.h"
+#include "model/Species.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace gauntry::cli {
+
+namespace {
+
+bool Given(const TMemberEdit& member) {
+    return member.species || member.level;
+}
+
+// The value to hand to a writer: the edit's, else the one just read for a level, and for a
+// species NoSpecies, which writes nothing and so keeps the stored byte whatever it is.
+TLevelSpecies Merge(const TMemberEdit& edit, const TLevelSpecies& read) {
+    return {edit.level.value_or(read.level), edit.species.value_or(NoSpecies)};
+}
+
+} // namespace
+
+TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits) {
+    TRomImage image = original;
+    if (IsYellow(version)) {
+        if (Given(edits.oakCatches) || edits.following || Given(edits.heroStarter) ||
+            Given(edits.rivalStarter)) {
+            const TYellowOpening read = ReadYellowOpeningSites(image);
+            TYellowOpening values;
+            values.oakCatch = Merge(edits.oakCatches, read.oakCatch);
+            values.following = edits.following.value_or(NoSpecies);
+            values.heroStarter = Merge(edits.heroStarter, read.heroStarter);
+            values.rivalStarter = Merge(edits.rivalStarter, read.rivalStarter);
+            WriteYellowOpeningSites(image, values);
+        }
+    } else {
+        bool given = false;
+        for (const auto& starter : edits.starters)
+            given = given || starter.has_value();
+        for (const TMemberEdit& member : edits.firstRivalBattle)
+            given = given || Given(member);
+        if (given) {
+            const TRedBlueStarters read = ReadStarterSites(image, version);
+            TRedBlueStarters values;
+            for (std::size_t i = 0; i < 3; ++i) {
+                values.starters[i] = edits.starters[i].value_or(NoSpecies);
+                values.firstBattle[i] = Merge(edits.firstRivalBattle[i], read.firstBattle[i]);
+            }
+            WriteStarterSites(image, version, values);
+        }
+    }
+    for (const TPartyEdit& edit : edits.rivalBattles) {
+        const bool anyMember = [&] {
+            for (int k = 0; k < edit.battle.size; ++k)
+                if (Given(edit.members[static_cast<std::size_t>(k)]))
+                    return true;
+            return false;
+        }();
+        if (!anyMember)
+            continue;
+        const TRivalParty read = ReadRivalParty(image, edit.battle);
+        TRivalParty party;
+        party.size = edit.battle.size;
+        for (int k = 0; k < edit.battle.size; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            const TLevelSpecies merged =
+                Merge(edit.members[i], {read.members[i].level, read.members[i].species});
+            party.members[i] = {merged.level, merged.species};
+        }
+        WriteRivalParty(image, edit.battle, party);
+    }
+    return image;
+}
+
+std::optional<std::pair<int, int>> EqualStarters(const TRomImage& image, TGameVersion version) {
+    if (IsYellow(version))
+        return std::nullopt;
+    const TRedBlueStarters values = ReadStarterSites(image, version);
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            const int a = values.starters[static_cast<std::size_t>(i)];
+            if (a != NoSpecies && a == values.starters[static_cast<std::size_t>(j)])
+                return std::make_pair(i + 1, j + 1);
+        }
+    return std::nullopt;
+}
+
+std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,
+                                      const std::vector<std::uint8_t>& after) {
+    std::vector<TByteChange> changes;
+    const std::size_t common = std::min(before.size(), after.size());
+    for (std::size_t i = FirstDifference(before.data(), after.data(), common); i < common;
+         i += 1 + FirstDifference(before.data() + i + 1, after.data() + i + 1, common - i - 1))
+        changes.push_back({static_cast<std::int64_t>(i), before[i], after[i]});
+    for (std::size_t i = common; i < after.size(); ++i)
+        changes.push_back({static_cast<std::int64_t>(i), std::nullopt, after[i]});
+    return changes;
+}
+
+std::string ChangesText(const std::vector<TByteChange>& changes) {
+    std::string text;
+    char line[64];
+    for (const TByteChange& change : changes) {
+        char before[8] = "--";
+        if (change.before)
+            std::snprintf(before, sizeof before, "0x%02X", static_cast<unsigned>(*change.before));
+        std::snprintf(line, sizeof line, "0x%06llX: %s -> 0x%02X\n",
+                      static_cast<unsigned long long>(change.offset), before,
+                      static_cast<unsigned>(change.after));
+        text += line;
+    }
+    return text;
+}
+
+} // namespace gauntry::cli

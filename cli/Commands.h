@@ -1,0 +1,34 @@
+#pragma once
+
+// The three commands of gauntry-cli, each run to an exit code. They read the files named,
+// work through the pure steps (RomDocument, EditDocument, ApplyEdits, the patch writers)
+// and write only when every check has passed. Results go to `out`, messages to `err`.
+
+#include <iosfwd>
+#include <string>
+
+namespace gauntry::cli {
+
+enum TExitCode : int {
+    ExitSuccess = 0,
+    ExitFileError = 1,     // a file that cannot be read or written (or is no known game)
+    ExitUsageError = 2,    // bad usage or invalid edits
+    ExitUnknownLayout = 3, // apply refused: the image is not laid out like the English game
+};
+
+struct TApplyOptions {
+    std::string rom;
+    std::string edits;
+    std::string output; // empty: write into rom, unless a patch is asked for
+    std::string ips;
+    std::string bps;
+    bool dryRun = false;
+    bool force = false; // write despite an unknown layout or equal starters
+};
+
+int RunShow(const std::string& rom, std::ostream& out, std::ostream& err);
+int RunExport(const std::string& rom, const std::string& output, std::ostream& out,
+              std::ostream& err);
+int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace gauntry::cli

@@ -1,0 +1,62 @@
+#pragma once
+
+// The edits that `gauntry-cli apply` takes: a JSON document in the form `export` writes, any
+// subset of it, checked against the ROM's version. Parsing is pure (text in, edits or the
+// first error out), so that nothing is written unless every key has passed.
+
+#include "model/GameVersion.h"
+#include "model/RivalBattles.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gauntry::cli {
+
+// One species and level pair. Nothing in a field leaves that byte as it is.
+struct TMemberEdit {
+    std::optional<int> species; // a list position 0 to 151
+    std::optional<std::uint8_t> level;
+};
+
+struct TPartyEdit {
+    TRivalBattle battle;
+    std::array<TMemberEdit, MaxPartySize> members{}; // the first battle.size are used
+};
+
+// Every value the document sets. Red and Blue use starters and firstRivalBattle, Yellow the
+// four opening values; the parser never fills the other version's fields.
+struct TEditSet {
+    std::array<std::optional<int>, 3> starters;
+    std::array<TMemberEdit, 3> firstRivalBattle;
+    TMemberEdit oakCatches;
+    std::optional<int> following;
+    TMemberEdit heroStarter;
+    TMemberEdit rivalStarter;
+    std::vector<TPartyEdit> rivalBattles; // in document order, each battle at most once
+};
+
+struct TEditError {
+    std::string
+        key; // where in the document, as "rivalBattles[2].party[1].level"; empty for all of it
+    std::string reason; // why, in words for the user
+};
+
+struct TParsedEdits {
+    TEditSet edits;
+    std::optional<TEditError> error; // when set, `edits` is not to be used
+};
+
+// Checks a whole document for a ROM of `version` (Red, Blue or Yellow). The first fault found
+// is returned: text that is not JSON, a key given twice, an unknown key or one of the other
+// version, an unknown species, a level outside 0 to 255, a battle that does not exist, a party
+// of the wrong size, a game of the other family.
+TParsedEdits ParseEdits(std::string_view text, TGameVersion version);
+
+// "key: reason", or the reason alone for the whole document.
+std::string DescribeEditError(const TEditError& error);
+
+} // namespace gauntry::cli

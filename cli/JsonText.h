@@ -1,0 +1,24 @@
+#pragma once
+
+// The JSON type of the command-line tool and the way it prints documents: keys in the order
+// written, and every object or list that fits on one line kept on one line, so that a party
+// member reads as {"species": "Pidgey", "level": 9}.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace gauntry::cli {
+
+using TJson = nlohmann::ordered_json;
+
+// The document as text: two spaces of indent, lines of at most 100 columns where a value
+// allows it, a newline at the end.
+std::string FormatJson(const TJson& document);
+
+// A text as a JSON string literal (quotes and escapes), cut short after 40 bytes: for
+// showing a value from the user's file in a message.
+std::string QuotedText(std::string_view text);
+
+} // namespace gauntry::cli

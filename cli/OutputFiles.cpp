@@ -1,0 +1,118 @@
+#include "OutputFiles.h"
+
+#include "model/FileSystem.h"
+#include "model/RomImage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace gauntry::cli {
+
+namespace {
+
+// The real file system, except that the safe save's final rename is only noted: the renames
+// happen together once every file of the set is on disk.
+class TDeferredRenames : public TFileSystem {
+public:
+    struct TRename {
+        std::string from;
+        std::string to;
+    };
+    std::vector<TRename> pending;
+
+    int Rename(const std::string& from, const std::string& to) override {
+        pending.push_back({from, to});
+        return 0;
+    }
+
+    void DiscardAll() {
+        for (const TRename& rename : pending)
+            TFileSystem::Remove(rename.from);
+        pending.clear();
+    }
+};
+
+#ifndef _WIN32
+void SyncFolder(fs::path folder) {
+    if (folder.empty())
+        folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+#endif
+
+} // namespace
+
+void TOutputFiles::Add(std::string path, TRomImage content) {
+    files_.push_back({std::move(path), std::move(content)});
+}
+
+void TOutputFiles::WriteAll() {
+    TDeferredRenames deferred;
+    for (const TFile& file : files_) {
+        try {
+            file.content.SaveToFile(file.path, deferred);
+        } catch (...) {
+            deferred.DiscardAll(); // the failed save has removed its own temporary file
+            throw;
+        }
+    }
+    for (std::size_t i = 0; i < deferred.pending.size(); ++i) {
+        const auto& rename = deferred.pending[i];
+        errno = 0;
+        if (SystemFileSystem().Rename(rename.from, rename.to) != 0) {
+            const int error = errno ? errno : EIO;
+            std::string reason = "cannot replace the file with the new content: " +
+                                 std::generic_category().message(error);
+            for (std::size_t done = 0; done < i; ++done)
+                reason += std::string(done ? ", " : "; already written: ") + "\"" +
+                          files_[done].path + "\"";
+            for (std::size_t left = i; left < deferred.pending.size(); ++left)
+                SystemFileSystem().Remove(deferred.pending[left].from);
+            throw TRomError("Cannot save", files_[i].path, reason);
+        }
+    }
+#ifndef _WIN32
+    // Makes the renames durable: once per folder, after all of them.
+    std::vector<fs::path> folders;
+    for (const auto& rename : deferred.pending) {
+        const fs::path folder = fs::u8path(rename.to).parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const fs::path& folder : folders)
+        SyncFolder(folder);
+#endif
+    files_.clear();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const fs::path pa = fs::u8path(a);
+    const fs::path pb = fs::u8path(b);
+    if (fs::exists(pa, ec) && fs::exists(pb, ec)) {
+        const bool same = fs::equivalent(pa, pb, ec);
+        if (!ec)
+            return same;
+    }
+    const auto canonical = [](const fs::path& path) {
+        std::error_code error;
+        fs::path result = fs::weakly_canonical(path, error);
+        return error ? fs::absolute(path, error).lexically_normal() : result;
+    };
+    return canonical(pa) == canonical(pb);
+}
+
+} // namespace gauntry::cli

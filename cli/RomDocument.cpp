@@ -1,0 +1,183 @@
+#include "RomDocument.h"
+
+#include "JsonText.h"
+#include "model/RivalBattles.h"
+#include "model/Species.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+
+#include <cstdio>
+
+namespace gauntry::cli {
+
+namespace {
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+TJson SpeciesValue(int position) {
+    return position == NoSpecies ? TJson(nullptr) : TJson(std::string(SpeciesName(position)));
+}
+
+TJson MemberValue(int species, std::uint8_t level) {
+    return TJson{{"species", SpeciesValue(species)}, {"level", level}};
+}
+
+// A species for people; for a byte in no catalogue entry, the byte itself.
+std::string SpeciesText(int position, std::optional<std::uint8_t> stored) {
+    if (position != NoSpecies)
+        return std::string(SpeciesName(position));
+    return stored ? "unknown species (byte " + Hex(*stored, 2) + ")" : "nothing (past the end)";
+}
+
+std::string MemberText(std::uint8_t level, int species, std::optional<std::uint8_t> stored) {
+    return std::to_string(level) + " " + SpeciesText(species, stored);
+}
+
+// Columns are counted in characters, not bytes: "Pokémon Tower" is 13 wide.
+std::string Padded(const std::string& text, std::size_t width) {
+    std::size_t shown = 0;
+    for (const char c : text)
+        shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(width > shown ? width - shown : 0, ' ');
+}
+
+std::string CaseText(int caseNumber) {
+    return caseNumber == NoCase ? "no case" : "case " + std::to_string(caseNumber);
+}
+
+} // namespace
+
+std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
+    TJson document;
+    document["format"] = 1;
+    document["game"] = std::string(VersionDisplayName(version));
+    document["layout"] = TJson{{"status", std::string(LayoutStatusName(layout.status))},
+                               {"differing", layout.differing},
+                               {"checked", layout.checked}};
+    if (IsYellow(version)) {
+        const TYellowOpening opening = ReadYellowOpeningSites(image);
+        document["yellowOpening"] = TJson{
+            {"oakCatches", MemberValue(opening.oakCatch.species, opening.oakCatch.level)},
+            {"following", SpeciesValue(opening.following)},
+            {"heroStarter", MemberValue(opening.heroStarter.species, opening.heroStarter.level)},
+            {"rivalStarter", MemberValue(opening.rivalStarter.species, opening.rivalStarter.level)},
+        };
+    } else {
+        const TRedBlueStarters starters = ReadStarterSites(image, version);
+        TJson names = TJson::array();
+        for (const int starter : starters.starters)
+            names.push_back(SpeciesValue(starter));
+        document["starters"] = names;
+        TJson firstBattle = TJson::array();
+        for (const TLevelSpecies& member : starters.firstBattle)
+            firstBattle.push_back(MemberValue(member.species, member.level));
+        document["firstRivalBattle"] = firstBattle;
+    }
+    TJson battles = TJson::array();
+    for (const TRivalBattle& battle : RivalBattleTable(version)) {
+        const TRivalParty party = ReadRivalParty(image, battle);
+        TJson members = TJson::array();
+        for (int k = 0; k < party.size; ++k) {
+            const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+            members.push_back(MemberValue(member.species, member.level));
+        }
+        battles.push_back(TJson{
+            {"location", std::string(LocationName(battle.location))},
+            {"case", battle.caseNumber == NoCase ? TJson(nullptr) : TJson(battle.caseNumber)},
+            {"offset", battle.offset},
+            {"party", members},
+        });
+    }
+    document["rivalBattles"] = battles;
+    return FormatJson(document);
+}
+
+std::string LayoutSummary(const TLayoutReport& layout) {
+    switch (layout.status) {
+    case TLayoutStatus::Release:
+        return "a known English release" +
+               (layout.crc32 ? " (CRC-32 " + Hex(*layout.crc32, 8).substr(2) + ")" : std::string());
+    case TLayoutStatus::Edited:
+        return "English, edited (all " + std::to_string(layout.checked) + " checked places hold)";
+    case TLayoutStatus::Unknown:
+        break;
+    }
+    std::string text = "unknown: " + std::to_string(layout.differing) + " of " +
+                       std::to_string(layout.checked) + " checked places differ";
+    for (std::size_t i = 0; i < layout.firstDiffering.size(); ++i) {
+        const TLayoutPlace& place = layout.firstDiffering[i];
+        text += i == 0 ? " (" : "; ";
+        text += Hex(static_cast<std::uint32_t>(place.offset), 6) + ": " + Hex(place.expected, 2) +
+                " expected, " + (place.found ? Hex(*place.found, 2) + " found" : "past the end");
+    }
+    if (!layout.firstDiffering.empty())
+        text += static_cast<int>(layout.firstDiffering.size()) < layout.differing ? "; ...)" : ")";
+    return text;
+}
+
+std::string UnknownLayoutWarning(TGameVersion version, const TLayoutReport& layout) {
+    return "This ROM does not have the layout of the English " +
+           std::string(VersionDisplayName(version)) + " (" + std::to_string(layout.differing) +
+           " of " + std::to_string(layout.checked) +
+           " checked places differ). It may be a translation or a modified game; saving could "
+           "damage it.";
+}
+
+std::string ShowText(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
+    std::string text = "Game: " + std::string(VersionDisplayName(version)) + "\n";
+    if (IsYellow(version)) {
+        const auto& s = YellowSites;
+        const TYellowOpening o = ReadYellowOpeningSites(image);
+        text += "Oak catches: " +
+                MemberText(o.oakCatch.level, o.oakCatch.species, image.ReadByte(s.oakSpecies)) +
+                "\n";
+        // The game stores the follower's species byte plus 1; show what is stored.
+        text +=
+            "Following Pok\xC3\xA9mon: " + SpeciesText(o.following, image.ReadByte(s.following)) +
+            (o.following == NoSpecies && image.ReadByte(s.following) ? ", plus 1" : "") + "\n";
+        text +=
+            "Hero's starter: " +
+            MemberText(o.heroStarter.level, o.heroStarter.species, image.ReadByte(s.heroSpecies)) +
+            "\n";
+        text += "Rival's starter: " +
+                MemberText(o.rivalStarter.level, o.rivalStarter.species,
+                           image.ReadByte(s.rivalSpecies)) +
+                "\n";
+    } else {
+        const auto& sites = StarterSitesFor(version);
+        const TRedBlueStarters values = ReadStarterSites(image, version);
+        text += "Starters:";
+        for (std::size_t i = 0; i < 3; ++i)
+            text += (i ? ", " : " ") +
+                    SpeciesText(values.starters[i], image.ReadByte(sites[i].readSite));
+        text += "\nFirst rival battle:";
+        for (std::size_t i = 0; i < 3; ++i) {
+            const TLevelSpecies& member = values.firstBattle[i];
+            text += (i ? ", " : " ") + CaseText(static_cast<int>(i) + 1) + ": " +
+                    MemberText(member.level, member.species,
+                               image.ReadByte(FirstRivalBattleSites[i].species));
+        }
+        text += "\n";
+    }
+    text += "Layout: " + LayoutSummary(layout) + "\n";
+    text += "Rival battles:\n";
+    for (const TRivalBattle& battle : RivalBattleTable(version)) {
+        const TRivalParty party = ReadRivalParty(image, battle);
+        text += "  " + Padded(std::string(LocationName(battle.location)), 16) +
+                Padded(CaseText(battle.caseNumber), 9) +
+                Padded(Hex(static_cast<std::uint32_t>(battle.offset), 5), 9);
+        for (int k = 0; k < party.size; ++k) {
+            const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+            text += (k ? ", " : "") + MemberText(member.level, member.species,
+                                                 image.ReadByte(battle.offset + 2 * k + 1));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace gauntry::cli

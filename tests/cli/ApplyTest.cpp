@@ -1,0 +1,260 @@
+// apply on fixture images: each kind of key writes exactly its bytes, --dry-run lists them
+// and writes nothing, patches rebuild the edited file, and the two refusals (unknown layout,
+// equal starters) give way to --force only.
+
+#include "CliTest.h"
+#include "PatchAppliers.h"
+#include "fixtures/LayoutFixture.h"
+#include "model/Species.h"
+#include "model/StarterSites.h"
+
+#include <filesystem>
+#include <map>
+
+namespace gauntry::clitest {
+namespace {
+
+std::uint8_t Byte(const char* species) {
+    return SpeciesToIndex(*FindSpecies(species));
+}
+
+// Every site of one starter of a version, with the byte it should hold.
+std::map<std::size_t, std::uint8_t> StarterBytes(TGameVersion version, int starter,
+                                                 const char* species) {
+    std::map<std::size_t, std::uint8_t> bytes;
+    const auto& sites = StarterSitesFor(version)[static_cast<std::size_t>(starter)];
+    for (int k = 0; k < sites.count; ++k)
+        bytes[static_cast<std::size_t>(sites.writeSites[static_cast<std::size_t>(k)])] =
+            Byte(species);
+    return bytes;
+}
+
+std::map<std::size_t, std::uint8_t> Merged(std::map<std::size_t, std::uint8_t> a,
+                                           const std::map<std::size_t, std::uint8_t>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+struct TKeyCase {
+    const char* name;
+    TGameVersion version;
+    const char* edits;
+    std::map<std::size_t, std::uint8_t> expected; // every byte that changes, and its new value
+};
+
+// Test names already say which row failed; print no byte dump of the row.
+void PrintTo(const TKeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ApplyKeyTest : public CliTest, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(ApplyKeyTest, WritesExactlyTheBytesOfTheKey) {
+    const TKeyCase& c = GetParam();
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(c.version);
+    const std::string rom = Put("game.gb", original);
+    const TRun run = Run({"apply", rom, PutText("edits.json", c.edits)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<std::uint8_t> after = Bytes(rom);
+    std::vector<std::size_t> offsets;
+    for (const auto& [offset, value] : c.expected) {
+        offsets.push_back(offset);
+        EXPECT_EQ(after[offset], value) << std::hex << "at 0x" << offset;
+    }
+    EXPECT_EQ(fixtures::Differences(original, after), offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ApplyKeyTest,
+    ::testing::Values(
+        TKeyCase{"StartersToEverySiteNullLeavesOne", TGameVersion::Red,
+                 R"js({"starters": ["Pikachu", null, "mew"]})js",
+                 Merged(StarterBytes(TGameVersion::Red, 0, "Pikachu"),
+                        StarterBytes(TGameVersion::Red, 2, "Mew"))},
+        TKeyCase{"BlueStartersUseBluesChampionSites", TGameVersion::Blue,
+                 R"js({"starters": [null, "Mew", null]})js",
+                 StarterBytes(TGameVersion::Blue, 1, "Mew")},
+        TKeyCase{"FirstRivalBattle",
+                 TGameVersion::Red,
+                 R"js({"firstRivalBattle": [{"species": "Mew", "level": 7}, {"level": 0},
+                                          {"species": "EEVEE"}]})js",
+                 {{0x3A1E4, 7}, {0x3A1E5, Byte("Mew")}, {0x3A1E7, 0}, {0x3A1EB, Byte("Eevee")}}},
+        TKeyCase{"YellowOpeningFollowerStoredPlusOne",
+                 TGameVersion::Yellow,
+                 R"js({"yellowOpening": {"oakCatches": {"species": "Mew", "level": 255},
+                                       "following": "Eevee",
+                                       "heroStarter": {"species": "Bulbasaur", "level": 1},
+                                       "rivalStarter": {"species": "Jolteon", "level": 100}}})js",
+                 {{0x18F19, Byte("Mew")},
+                  {0x18F1E, 255},
+                  {0xFCDC9, Byte("Eevee") + 1},
+                  {0x1CB41, Byte("Bulbasaur")},
+                  {0x1CB66, Byte("Bulbasaur")},
+                  {0x1CB61, 1},
+                  {0x3A289, 100},
+                  {0x3A28A, Byte("Jolteon")}}},
+        TKeyCase{"RivalBattleByNameInAnyCase",
+                 TGameVersion::Red,
+                 R"js({"rivalBattles": [{"location": "silph co.", "case": 3, "party": [
+                       {"species": "Mew", "level": 70}, {}, {"level": 1}, {"species": null},
+                       {"species": "Mewtwo", "level": 80}]}]})js",
+                 {{0x3A45C, 70},
+                  {0x3A45D, Byte("Mew")},
+                  {0x3A460, 1},
+                  {0x3A464, 80},
+                  {0x3A465, Byte("Mewtwo")}}},
+        TKeyCase{"YellowSinglePartyByIndexWithoutCase",
+                 TGameVersion::Yellow,
+                 R"js({"rivalBattles": [{"location": 0, "case": null, "party": [
+                       {"species": "Mew", "level": 50}, {"species": "Eevee", "level": 60}]},
+                      {"location": 6, "case": 2, "party": [{}, {}, {}, {}, {}, {"level": 99}]}]})js",
+                 {{0x3A28D, 50}, {0x3A28E, Byte("Mew")}, {0x3A28F, 60}, {0x3A524 + 10, 99}}},
+        TKeyCase{"GameOfTheSameFamilyAndIgnoredKeys",
+                 TGameVersion::Red,
+                 R"js({"format": 1, "game": "Pokémon Blue", "layout": {"status": "unknown"},
+                     "rivalBattles": [{"location": "Route 22 (1)", "case": 1, "offset": 12,
+                                       "party": [{"level": 10}, {}]}]})js",
+                 {{0x3A1EE, 10}}},
+        TKeyCase{
+            "NullsAndLeftOutLevelsChangeNothing",
+            TGameVersion::Red,
+            R"js({"starters": [null, null, null], "firstRivalBattle": [{}, {}, {"species": null}]})js",
+            {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, DryRunListsEveryChangeAndWritesNothing) {
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Red);
+    const std::string rom = Put("game.gb", original);
+    const std::string edits = PutText(
+        "edits.json", R"js({"firstRivalBattle": [{"species": "Pikachu", "level": 10}, {}, {}]})js");
+    const auto before = Files();
+
+    const TRun run = Run({"apply", rom, edits, "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0x03A1E4: 0x05 -> 0x0A\n0x03A1E5: 0xB1 -> 0x54\n");
+    EXPECT_NE(run.err.find("2 bytes would change"), std::string::npos) << run.err;
+    EXPECT_EQ(Bytes(rom), original);
+    EXPECT_EQ(Files(), before);
+}
+
+// Edits that touch every kind of site of the version.
+const char* FullEdits(TGameVersion version) {
+    if (version == TGameVersion::Yellow)
+        return R"js({"yellowOpening": {"oakCatches": {"species": "Mew", "level": 9}, "following": "Mew",
+                   "heroStarter": {"species": "Mew", "level": 9}, "rivalStarter": {"species": "Onix", "level": 9}},
+                   "rivalBattles": [{"location": 2, "party": [{"species": "Mew", "level": 90}, {}, {}, {"level": 0}]},
+                                    {"location": 6, "case": 3, "party": [{}, {}, {}, {}, {}, {"species": "Mew"}]}]})js";
+    return R"js({"starters": ["Pikachu", "Eevee", "Mew"],
+               "firstRivalBattle": [{"species": "Eevee", "level": 6}, {"species": "Mew", "level": 6}, {"species": "Pikachu", "level": 6}],
+               "rivalBattles": [{"location": 2, "case": 2, "party": [{"species": "Mew", "level": 90}, {}, {}, {"level": 0}]},
+                                {"location": 6, "case": 3, "party": [{}, {}, {}, {}, {}, {"species": "Mew"}]}]})js";
+}
+
+class PatchTest : public CliTest, public ::testing::WithParamInterface<TGameVersion> {};
+
+TEST_P(PatchTest, BothPatchesRebuildTheEditedFile) {
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(GetParam());
+    const std::string rom = Put("game.gb", original);
+    const std::string edits = PutText("edits.json", FullEdits(GetParam()));
+    const std::string out = PathOf("edited.gb");
+    const std::string ips = PathOf("edits.ips");
+    const std::string bps = PathOf("edits.bps");
+
+    const TRun run = Run({"apply", rom, edits, "-o", out, "--ips", ips, "--bps", bps});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Bytes(rom), original);
+    const std::vector<std::uint8_t> edited = Bytes(out);
+    EXPECT_FALSE(fixtures::Differences(original, edited).empty());
+
+    std::string problem;
+    EXPECT_EQ(ApplyIps(original, Bytes(ips), problem), edited) << problem;
+    EXPECT_EQ(ApplyBps(original, Bytes(bps), problem), edited) << problem;
+}
+
+TEST_P(PatchTest, PatchesAloneLeaveTheRomAsItIs) {
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(GetParam());
+    const std::string rom = Put("game.gb", original);
+    const std::string edits = PutText("edits.json", FullEdits(GetParam()));
+    const std::string bps = PathOf("edits.bps");
+
+    ASSERT_EQ(Run({"apply", rom, edits, "--bps", bps}).exitCode, 0);
+    EXPECT_EQ(Bytes(rom), original);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"edits.bps", "edits.json", "game.gb"}));
+
+    // The patch carries exactly what an apply in place writes.
+    std::string problem;
+    const auto patched = ApplyBps(original, Bytes(bps), problem);
+    ASSERT_EQ(Run({"apply", rom, edits}).exitCode, 0);
+    EXPECT_EQ(patched, Bytes(rom)) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PatchTest,
+                         ::testing::Values(TGameVersion::Red, TGameVersion::Blue,
+                                           TGameVersion::Yellow),
+                         [](const auto& info) {
+                             return std::string(info.param == TGameVersion::Red    ? "Red"
+                                                : info.param == TGameVersion::Blue ? "Blue"
+                                                                                   : "Yellow");
+                         });
+
+TEST_F(CliTest, UnknownLayoutIsRefusedWithExitThreeUntilForced) {
+    const std::vector<std::uint8_t> original = fixtures::BuildShiftedRom(TGameVersion::Red);
+    const std::string rom = Put("translated.gb", original);
+    const std::string edits = PutText("edits.json", R"js({"starters": ["Mew", null, null]})js");
+    const auto before = Files();
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"apply", rom, edits},
+          std::vector<std::string>{"apply", rom, edits, "-o", PathOf("out.gb"), "--ips",
+                                   PathOf("p.ips")},
+          std::vector<std::string>{"apply", rom, edits, "--dry-run"}}) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 3) << args.size();
+        EXPECT_NE(run.err.find("translated.gb"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("does not have the layout of the English Pok\xC3\xA9mon Red"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(Bytes(rom), original);
+        EXPECT_EQ(Files(), before);
+    }
+
+    const TRun forced = Run({"apply", rom, edits, "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(Bytes(rom)[0x1D10E], Byte("Mew"));
+}
+
+TEST_F(CliTest, ShowAndExportReportAnUnknownLayout) {
+    const std::string rom = Put("translated.gb", fixtures::BuildShiftedRom(TGameVersion::Yellow));
+    const TRun exported = Run({"export", rom});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_NE(exported.out.find(R"js("layout": {"status": "unknown", "differing": )js"),
+              std::string::npos)
+        << exported.out;
+    const TRun shown = Run({"show", rom});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.out.find("Layout: unknown: "), std::string::npos) << shown.out;
+}
+
+TEST_F(CliTest, EqualStartersAreRefusedWithExitTwoUntilForced) {
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Blue);
+    const std::string rom = Put("game.gb", original);
+    // Starter 3 becomes starter 1's Charmander.
+    const std::string edits =
+        PutText("edits.json", R"js({"starters": [null, null, "Charmander"]})js");
+    const auto before = Files();
+
+    const TRun refused = Run({"apply", rom, edits, "-o", PathOf("out.gb")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("1 and 3 would both hold Charmander"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Bytes(rom), original);
+    EXPECT_EQ(Files(), before);
+
+    const TRun forced = Run({"apply", rom, edits, "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(Bytes(rom)[0x1D130], Byte("Charmander"));
+}
+
+} // namespace
+} // namespace gauntry::clitest

@@ -1,0 +1,29 @@
+#pragma once
+
+// Runs the real gauntry-cli binary and collects what it said, for the tests of the
+// command-line tool.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gauntry::clitest {
+
+struct TRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs gauntry-cli with `args`, its standard output and error caught in files under
+// `scratch` (a folder that must exist). With `unwritableStdout`, standard output is a file
+// opened for reading only, so that every write to it fails.
+TRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+            bool unwritableStdout = false);
+
+std::string ReadText(const std::filesystem::path& path);
+
+// Every entry under a folder, as paths relative to it, sorted.
+std::vector<std::string> ListFolder(const std::filesystem::path& folder);
+
+} // namespace gauntry::clitest

@@ -1,0 +1,41 @@
+#pragma once
+
+// What every test of gauntry-cli shares: a folder of its own for ROMs, edits and outputs,
+// another for the captured output, and the fixture images.
+
+#include "CliRunner.h"
+#include "fixtures/RomFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gauntry::clitest {
+
+class CliTest : public ::testing::Test {
+protected:
+    // Writes a file into the test's folder and returns its path as the tool takes it.
+    std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        return files_.Write(name, bytes).string();
+    }
+    std::string PutText(const std::string& name, const std::string& text) const {
+        return Put(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    std::string PutRom(TGameVersion version, const std::string& name = "game.gb") const {
+        return Put(name, fixtures::BuildRom(version));
+    }
+    std::string PathOf(const std::string& name) const { return (files_ / name).string(); }
+    std::vector<std::uint8_t> Bytes(const std::string& path) const {
+        return fixtures::ReadFile(path);
+    }
+
+    TRun Run(const std::vector<std::string>& args) const { return RunCli(args, scratch_.Path()); }
+    // Every file in the test's folder, to prove that a failed run created none.
+    std::vector<std::string> Files() const { return ListFolder(files_.Path()); }
+
+    fixtures::TTempDir files_;
+    fixtures::TTempDir scratch_;
+};
+
+} // namespace gauntry::clitest
