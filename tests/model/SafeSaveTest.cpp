@@ -1,0 +1,365 @@
+#include "fixtures/RomFixture.h"
+#include "model/FileSystem.h"
+#include "model/GameVersion.h"
+#include "model/RomImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+using namespace gauntry;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What Save writes in these tests: a Red game, with one byte changed so that it differs from
+// the original on disk.
+TRomImage EditedRed() {
+    TRomImage image = fixtures::BuildImage(TGameVersion::Red);
+    image.WriteByte(0x1D10E, 0x54);
+    return image;
+}
+
+// ---- saves that succeed -------------------------------------------------------------------
+
+#ifndef _WIN32
+
+class SavePermissionsTest : public testing::TestWithParam<fs::perms> {};
+
+TEST_P(SavePermissionsTest, KeepsTheOriginalsPermissions) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir.Write("game.gb", fixtures::BuildRom(TGameVersion::Red));
+    fs::permissions(path, GetParam());
+    const TRomImage image = EditedRed();
+    image.SaveToFile(path.u8string());
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(fs::status(path).permissions(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SavePermissionsTest,
+                         testing::Values(fs::perms(0600), fs::perms(0640), fs::perms(0644),
+                                         fs::perms(0664), fs::perms(0755)),
+                         [](const auto& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mode%04o",
+                                           static_cast<unsigned>(info.param));
+                             return std::string(name);
+                         });
+
+TEST(SaveToFile, ANewFileGetsTheUsualPermissions) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir / "new.gb";
+    const mode_t old = ::umask(022);
+    const TRomImage image = EditedRed();
+    image.SaveToFile(path.u8string());
+    ::umask(old);
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"new.gb"});
+}
+
+// The link stays a link to the same file, which is the one rewritten. The target lies in
+// another folder, so the temporary file must be made beside the target, not the link.
+TEST(SaveToFile, ThroughASymbolicLinkRewritesItsTarget) {
+    fixtures::TTempDir dir;
+    fs::create_directory(dir / "games");
+    fs::create_directory(dir / "links");
+    const fs::path target = dir.Write("games/game.gb", fixtures::BuildRom(TGameVersion::Red));
+    const fs::path link = dir / "links" / "game.gb";
+    fs::create_symlink(fs::path("..") / "games" / "game.gb", link);
+
+    const TRomImage image = EditedRed();
+    image.SaveToFile(link.u8string());
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("..") / "games" / "game.gb");
+    EXPECT_EQ(fixtures::ReadFile(target), image.Bytes());
+    EXPECT_EQ(Listing(dir / "games"), std::vector<std::string>{"game.gb"});
+    EXPECT_EQ(Listing(dir / "links"), std::vector<std::string>{"game.gb"});
+}
+
+#endif
+
+TEST(SaveToFile, ToANewPathCreatesTheFile) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir / fs::u8path("new r\xC3\xB6m.gb");
+    const TRomImage image = EditedRed();
+    image.SaveToFile(path.u8string());
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{path.filename().u8string()});
+}
+
+// A shorter image replaces a longer file whole: no tail of the old file is left.
+TEST(SaveToFile, LeavesNoTailOfALongerFile) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir.Write("game.gb", fixtures::BuildRom(TGameVersion::Red));
+    const TRomImage image(fixtures::ShortRom(400));
+    image.SaveToFile(path.u8string());
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+}
+
+struct TSaveErrorRow {
+    const char* name;
+    std::function<fs::path(const fixtures::TTempDir&)> make;
+    const char* reason;
+};
+
+class SaveErrorTest : public testing::TestWithParam<TSaveErrorRow> {};
+
+TEST_P(SaveErrorTest, NamesTheFileAndWritesNothing) {
+    fixtures::TTempDir dir;
+    const fs::path path = GetParam().make(dir);
+    const auto before = Listing(dir.Path());
+    const std::string name = path.u8string();
+    try {
+        EditedRed().SaveToFile(name);
+        FAIL() << "saved to " << name;
+    } catch (const TRomError& error) {
+        EXPECT_EQ(error.Path(), name);
+        EXPECT_NE(std::string(error.what()).find("\"" + name + "\""), std::string::npos)
+            << error.what();
+        EXPECT_NE(error.Reason().find(GetParam().reason), std::string::npos) << error.Reason();
+    }
+    EXPECT_EQ(Listing(dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveErrorTest,
+                         testing::Values(TSaveErrorRow{"MissingFolder",
+                                                       [](const auto& d) {
+                                                           return d / "nowhere" / "game.gb";
+                                                       },
+                                                       "No such file or directory"},
+                                         TSaveErrorRow{"Folder",
+                                                       [](const auto& d) {
+                                                           fs::create_directory(d / "game.gb");
+                                                           return d / "game.gb";
+                                                       },
+                                                       "folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- injected faults ----------------------------------------------------------------------
+
+// The real file system, but for the one step a row makes fail.
+class TFaultyFileSystem : public TFileSystem {
+public:
+    enum class TStep { CreateTemp, ShortWrite, WriteReturnsZero, WriteFails, Sync, Close, Rename };
+
+    TFaultyFileSystem(TStep step, int error) : step_(step), error_(error) {}
+
+    int CreateTemp(const std::string& beside, std::string& tempPath) override {
+        if (step_ == TStep::CreateTemp)
+            return Fail();
+        return TFileSystem::CreateTemp(beside, tempPath);
+    }
+    long Write(int fd, const void* data, std::size_t size) override {
+        ++writes_;
+        switch (step_) {
+        case TStep::ShortWrite:
+            // Part of the content goes to disk, then the disk is full.
+            if (writes_ == 1)
+                return TFileSystem::Write(fd, data, size / 3);
+            return Fail();
+        case TStep::WriteReturnsZero:
+            return 0;
+        case TStep::WriteFails:
+            return Fail();
+        default:
+            return TFileSystem::Write(fd, data, size);
+        }
+    }
+    int Sync(int fd) override {
+        if (step_ == TStep::Sync)
+            return Fail();
+        return TFileSystem::Sync(fd);
+    }
+    int Close(int fd) override {
+        // Like close(2): the descriptor is gone even when the call reports an error.
+        const int result = TFileSystem::Close(fd);
+        if (step_ == TStep::Close)
+            return Fail();
+        return result;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        if (step_ == TStep::Rename)
+            return Fail();
+        return TFileSystem::Rename(from, to);
+    }
+
+    int Writes() const { return writes_; }
+
+private:
+    int Fail() {
+        errno = error_;
+        return -1;
+    }
+
+    TStep step_;
+    int error_;
+    int writes_ = 0;
+};
+
+using TStep = TFaultyFileSystem::TStep;
+
+struct TFaultRow {
+    const char* name;
+    TStep step;
+    int error;
+    const char* reason; // expected in the error's reason
+};
+
+class SaveFaultTest : public testing::TestWithParam<TFaultRow> {
+protected:
+    fixtures::TTempDir dir_;
+};
+
+TEST_P(SaveFaultTest, LeavesTheOriginalAndNoTemporaryFile) {
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Red);
+    const fs::path path = dir_.Write("game.gb", original);
+    const std::string name = path.u8string();
+    const TRomImage image = EditedRed();
+    TFaultyFileSystem faulty(GetParam().step, GetParam().error);
+
+    try {
+        image.SaveToFile(name, faulty);
+        FAIL() << "the save reported success";
+    } catch (const TRomError& error) {
+        EXPECT_EQ(error.Path(), name);
+        EXPECT_NE(std::string(error.what()).find("\"" + name + "\""), std::string::npos)
+            << error.what();
+        EXPECT_NE(error.Reason().find(GetParam().reason), std::string::npos) << error.Reason();
+    }
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(Listing(dir_.Path()), std::vector<std::string>{"game.gb"});
+}
+
+// A fault while saving to a path where no file was leaves no file at all.
+TEST_P(SaveFaultTest, ToANewPathLeavesNothing) {
+    const fs::path path = dir_ / "new.gb";
+    TFaultyFileSystem faulty(GetParam().step, GetParam().error);
+    EXPECT_THROW(EditedRed().SaveToFile(path.u8string(), faulty), TRomError);
+    EXPECT_TRUE(Listing(dir_.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveFaultTest,
+    testing::Values(
+        TFaultRow{"CreateTempDenied", TStep::CreateTemp, EACCES, "Permission denied"},
+        TFaultRow{"CreateTempNoSpace", TStep::CreateTemp, ENOSPC, "No space left on device"},
+        TFaultRow{"ShortWriteThenDiskFull", TStep::ShortWrite, ENOSPC, "No space left on device"},
+        TFaultRow{"WriteReturnsZero", TStep::WriteReturnsZero, 0, "No space left on device"},
+        TFaultRow{"WriteIoError", TStep::WriteFails, EIO, "Input/output error"},
+        TFaultRow{"WriteQuotaExceeded", TStep::WriteFails, EDQUOT, std::strerror(EDQUOT)},
+        TFaultRow{"SyncFails", TStep::Sync, EIO, "Input/output error"},
+        TFaultRow{"CloseFails", TStep::Close, EIO, "Input/output error"},
+        TFaultRow{"CloseNoSpace", TStep::Close, ENOSPC, "No space left on device"},
+        TFaultRow{"RenameDenied", TStep::Rename, EACCES, "Permission denied"},
+        TFaultRow{"RenameAcrossDevices", TStep::Rename, EXDEV, std::strerror(EXDEV)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An interrupted write is tried again, not reported.
+class TInterruptedOnce : public TFileSystem {
+public:
+    long Write(int fd, const void* data, std::size_t size) override {
+        if (!interrupted_) {
+            interrupted_ = true;
+            errno = EINTR;
+            return -1;
+        }
+        return TFileSystem::Write(fd, data, std::min<std::size_t>(size, 1000));
+    }
+
+private:
+    bool interrupted_ = false;
+};
+
+TEST(SaveToFile, RetriesAnInterruptedWriteAndFinishesShortWrites) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir.Write("game.gb", fixtures::BuildRom(TGameVersion::Red));
+    const TRomImage image = EditedRed();
+    TInterruptedOnce interrupted;
+    image.SaveToFile(path.u8string(), interrupted);
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"game.gb"});
+}
+
+// ---- a full disk, for real ----------------------------------------------------------------
+
+#ifdef __linux__
+
+// A 256 KiB file system, where the machine lets us make one; unmounted on the way out.
+class TSmallFileSystem {
+public:
+    explicit TSmallFileSystem(const fs::path& where) : where_(where) {
+        fs::create_directory(where_);
+        if (::geteuid() != 0) {
+            why_ = "not running as root";
+            return;
+        }
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
+        if (!mounted_)
+            why_ = std::strerror(errno);
+    }
+    ~TSmallFileSystem() {
+        if (mounted_)
+            ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+
+private:
+    fs::path where_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+TEST(SaveToFile, OnAFullDiskLeavesTheOriginal) {
+    fixtures::TTempDir dir;
+    TSmallFileSystem small(dir / "disk");
+    if (!small.Mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << small.Why();
+
+    const std::vector<std::uint8_t> original = fixtures::ShortRom(100 * 1024, 0x52);
+    const fs::path path = dir.Write("disk/game.gb", original);
+    const TRomImage image = EditedRed(); // 1 MiB: four times what the disk holds
+    const std::string name = path.u8string();
+    try {
+        image.SaveToFile(name);
+        FAIL() << "a 1 MiB save fitted into 256 KiB";
+    } catch (const TRomError& error) {
+        EXPECT_EQ(error.Path(), name);
+        EXPECT_NE(error.Reason().find("No space left on device"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(Listing(dir / "disk"), std::vector<std::string>{"game.gb"});
+
+    // Once it fits, the same save goes through.
+    const TRomImage smaller(fixtures::ShortRom(120 * 1024, 0x42));
+    smaller.SaveToFile(name);
+    EXPECT_EQ(fixtures::ReadFile(path), smaller.Bytes());
+    EXPECT_EQ(Listing(dir / "disk"), std::vector<std::string>{"game.gb"});
+}
+
+#endif
+
+} // namespace
