@@ -60,6 +60,12 @@ void TOutputFiles::Add(std::string path, TRomImage content) {
 }
 
 void TOutputFiles::WriteAll() {
+    // One file is all or nothing by itself: the core's save as it is, folder sync and all.
+    if (files_.size() == 1) {
+        files_.front().content.SaveToFile(files_.front().path);
+        files_.clear();
+        return;
+    }
     TDeferredRenames deferred;
     for (const TFile& file : files_) {
         try {

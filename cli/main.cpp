@@ -20,18 +20,18 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
                                           GAUNTRY_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage or invalid "
-               "edits, 3 apply refused an image of unknown layout.");
+    app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage, invalid "
+               "edits or equal starters, 3 apply refused an image of unknown layout.");
 
     std::string showRom;
     CLI::App* show = app.add_subcommand("show", "Print every editable value for people to read");
-    show->add_option("ROM", showRom, "The ROM file")->required();
+    show->add_option("ROM", showRom, "The ROM file")->required()->type_name("FILE");
 
     std::string exportRom;
     std::string exportOutput;
     CLI::App* exportCommand = app.add_subcommand(
         "export", "Write every editable value as JSON (standard output by default)");
-    exportCommand->add_option("ROM", exportRom, "The ROM file")->required();
+    exportCommand->add_option("ROM", exportRom, "The ROM file")->required()->type_name("FILE");
     exportCommand->add_option("-o,--output", exportOutput, "Write the JSON into FILE instead")
         ->type_name("FILE");
 
@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
     CLI::App* applyCommand = app.add_subcommand(
         "apply", "Check every edit of a JSON file, then write them all: into ROM itself, a new "
                  "file or a patch");
-    applyCommand->add_option("ROM", apply.rom, "The ROM file")->required();
+    applyCommand->add_option("ROM", apply.rom, "The ROM file")->required()->type_name("FILE");
     applyCommand->add_option("EDITS", apply.edits, "JSON edits: any part of what export writes")
-        ->required();
+        ->required()
+        ->type_name("FILE");
     applyCommand
         ->add_option("-o,--output", apply.output,
                      "Write the edited ROM into FILE; ROM stays as it is")
