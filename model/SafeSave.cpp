@@ -64,6 +64,19 @@ void TRomImage::SaveToFile(const std::string& path, TFileSystem& fsys) const {
     if (fs::is_directory(target, ec))
         throw TRomError(action, path, "it is a folder, not a file");
 
+    // The rename would replace a file that the user or the system keeps from being written,
+    // so ask first as an in-place write would have.
+    const auto status = fs::status(target, ec);
+    if (!ec && fs::exists(status)) {
+        constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((status.permissions() & writeBits) == fs::perms::none)
+            throw TRomError(action, path, "the file is read-only");
+#ifndef _WIN32
+        if (::access(target.c_str(), W_OK) != 0)
+            throw TRomError(action, path, SystemReason(errno));
+#endif
+    }
+
     std::string temp;
     const int fd = fsys.CreateTemp(target.u8string(), temp);
     if (fd < 0)
