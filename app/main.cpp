@@ -1,13 +1,16 @@
 // Start-up: name the application, give it its icon, make the main window and then the
-// About window (hidden), and run the event loop until the main window closes.
+// About window (hidden), open a ROM named on the command line, and run the event loop until
+// the main window closes.
 
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/WindowLook.h"
 
 #include "GauntryConfig.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 #include <cstdio>
@@ -28,9 +31,10 @@ bool AnswerWithoutWindow(int argc, char** argv, int& exitCode) {
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: %s\n"
+            std::printf("Usage: %s [ROM]\n"
                         "Edits the starters and rival battles of a Pokemon Red, Blue or Yellow "
                         "ROM.\n\n"
+                        "  ROM            a .gb or .gbc file to open at start\n"
                         "  -h, --help     show this help\n"
                         "  -v, --version  show the name and version\n",
                         argv[0]);
@@ -56,12 +60,23 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(GAUNTRY_VERSION));
     QApplication::setOrganizationName(QStringLiteral(GAUNTRY_COMPANY_NAME));
 
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("ROM"),
+                                 QStringLiteral("A .gb or .gbc file to open at start."));
+    parser.process(app);
+
+    // The icon first: the main window has none of its own and shows the application's.
+    gauntry::InitUiResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+
     gauntry::TQtUserDialogs dialogs;
     gauntry::TfrmMain frmMain(dialogs);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     auto* frmAbout = new gauntry::TfrmAbout(dialogs, &frmMain);
     frmMain.SetAboutWindow(frmAbout);
 
     frmMain.show();
+    const QStringList roms = parser.positionalArguments();
+    if (!roms.isEmpty())
+        frmMain.OpenRomFromCommandLine(roms.first());
     return app.exec();
 }

@@ -1,16 +1,20 @@
 #include "Unit1.h"
 
+#include "RomPathCheck.h"
 #include "Unit2.h"
 #include "UserDialogs.h"
 #include "WindowLook.h"
 
 #include "model/RivalBattles.h"
 #include "model/Species.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
 
 #include "GauntryConfig.h"
 
 #include <QEvent>
 #include <QLayout>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace gauntry {
@@ -25,6 +29,21 @@ QString FromModel(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A combo's selection as a species list position, and back.
+int SpeciesShown(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? NoSpecies : combo->currentIndex();
+}
+
+// A species that matches no catalogue entry leaves the combo's selection as it was.
+void ShowSpecies(QComboBox* combo, int species) {
+    if (species != NoSpecies)
+        combo->setCurrentIndex(species);
+}
+
+std::uint8_t LevelShown(const QSpinBox* edit) {
+    return static_cast<std::uint8_t>(edit->value() & 0xFF);
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
@@ -35,6 +54,8 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     InitUiResources();
     setupUi(this);
     setFont(WindowFont());
+    rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
+    rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
     FillItemLists();
     BuildStatusBar();
 
@@ -42,6 +63,10 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     centralWidget()->setFixedSize(478, 457);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(332, 122);
+
+    CollectTabStops(yourChoiceStops_, GroupBox7);
+    CollectTabStops(firstBattleStops_, GroupBox8);
+    CollectTabStops(yellowStops_, pnlYellow);
 
     ConnectMenus();
     ConnectStarterTab();
@@ -125,9 +150,120 @@ QLabel* TfrmMain::StatusPanel(int panel) const {
     return statusPanels_[panel - 1];
 }
 
-void TfrmMain::mnuOpenClick() {}
+TGameVersion TfrmMain::Version() const {
+    return VersionFromDisplayName(RomVersion.toStdString());
+}
 
-void TfrmMain::mnuSaveClick() {}
+bool TfrmMain::IsYellowOpen() const {
+    return RomVersion == FromModel(VersionDisplayName(TGameVersion::Yellow));
+}
+
+void TfrmMain::CollectTabStops(TTabStopGroup& group, QWidget* container) {
+    for (QWidget* widget : container->findChildren<QWidget*>())
+        if (widget->window() == container->window() && (widget->focusPolicy() & Qt::TabFocus))
+            group.controls.emplace_back(widget, widget->focusPolicy());
+}
+
+void TfrmMain::SetTabStop(TTabStopGroup& group, bool on) {
+    // A container out of tab navigation keeps its controls from the Tab key: those that the
+    // Yellow panel covers must not take the keyboard unseen. A click still focuses them.
+    if (group.on == on)
+        return;
+    group.on = on;
+    for (const auto& [widget, policy] : group.controls)
+        widget->setFocusPolicy(on ? policy : Qt::ClickFocus);
+}
+
+void TfrmMain::SelectLocation(int location) {
+    const QSignalBlocker quiet(lstLocation);
+    lstLocation->setCurrentRow(location);
+}
+
+// ---- Open and Quit ----
+
+void TfrmMain::mnuOpenClick() {
+    PageControl1->setEnabled(false);
+    const std::optional<QString> path = dialogs_.AskRomPath(this);
+    if (!path) {
+        // Cancelled: the window stays as it was, a ROM that was open included.
+        PageControl1->setEnabled(RomStream.has_value());
+        return;
+    }
+    OpenRomFile(*path);
+}
+
+void TfrmMain::OpenRomFromCommandLine(const QString& path) {
+    const QString refusal = ReadOnlyRefusal(path);
+    if (!refusal.isEmpty()) {
+        dialogs_.Warn(this, refusal);
+        return;
+    }
+    PageControl1->setEnabled(false);
+    OpenRomFile(path);
+}
+
+void TfrmMain::OpenRomFile(const QString& path) {
+    // All or nothing: the file goes into a new image, which replaces the open one only once
+    // it has been read whole and names a known game.
+    TRomImage image;
+    try {
+        image.LoadFromFile(path.toStdString());
+    } catch (const TRomError& error) {
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        PageControl1->setEnabled(RomStream.has_value());
+        return;
+    }
+    RomVersion.clear();
+    const TGameVersion version = DetectVersion(image);
+    RomVersion = FromModel(VersionDisplayName(version));
+    if (RomVersion.isEmpty())
+        RefuseRom();
+    else
+        AcceptRom(std::move(image), path);
+}
+
+void TfrmMain::RefuseRom() {
+    dialogs_.Warn(this,
+                  QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM."));
+    StatusPanel(2)->setText(QStringLiteral("Invalid ROM"));
+    RomStream.reset();
+    romPath_.clear();
+    mnuSave->setEnabled(false);
+    PageControl1->setCurrentWidget(TabSheet1);
+    pnlYellow->hide();
+    for (QComboBox* combo : {cmbStart1, cmbStart2, cmbStart3, cmbRStart1, cmbRStart2, cmbRStart3})
+        combo->setCurrentIndex(-1);
+    for (QSpinBox* level : {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3})
+        level->setValue(0);
+    PageControl1->setEnabled(false);
+    StatusPanel(1)->setText(CopyrightNotice());
+}
+
+void TfrmMain::AcceptRom(TRomImage image, const QString& path) {
+    RomStream = std::move(image);
+    romPath_ = path;
+
+    PageControl1->setEnabled(true);
+    SetTabStop(yourChoiceStops_, true);
+    SetTabStop(firstBattleStops_, true);
+    pnlYellow->hide();
+    SetTabStop(yellowStops_, false);
+    for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
+        caseButton->show();
+    GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
+    StatusPanel(2)->setText(RomVersion);
+    mnuSave->setEnabled(true);
+    // Where this changes the checked button, the case handlers run too; the location
+    // selected next decides what the tab shows.
+    btnstart1->setChecked(true);
+    SelectLocation(0);
+    lstLocationClick();
+    StatusPanel(1)->setText(CopyrightNotice());
+    if (IsYellowOpen())
+        loadyellow();
+    else
+        loadredblue();
+}
 
 void TfrmMain::mnuQuitClick() {
     close();
@@ -141,11 +277,122 @@ void TfrmMain::mnuAboutClick() {
     frmAbout->activateWindow();
 }
 
-void TfrmMain::cmbStart1Change() {}
-void TfrmMain::cmbStart2Change() {}
-void TfrmMain::cmbStart3Change() {}
+// ---- Starter tab ----
 
-void TfrmMain::lstLocationClick() {}
+void TfrmMain::loadredblue() {
+    if (!RomStream)
+        return;
+    const TRedBlueStarters values = ReadStarterSites(*RomStream, Version());
+    QComboBox* const starters[3] = {cmbStart1, cmbStart2, cmbStart3};
+    QComboBox* const rivals[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
+    QSpinBox* const levels[3] = {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3};
+    for (std::size_t i = 0; i < 3; ++i)
+        ShowSpecies(starters[i], values.starters[i]);
+    for (std::size_t i = 0; i < 3; ++i) {
+        levels[i]->setValue(values.firstBattle[i].level);
+        ShowSpecies(rivals[i], values.firstBattle[i].species);
+    }
+    // Copied, not raised: the change handlers would widen the buttons as well.
+    btnstart1->setText(cmbStart1->currentText());
+    btnstart2->setText(cmbStart2->currentText());
+    btnstart3->setText(cmbStart3->currentText());
+}
+
+void TfrmMain::loadyellow() {
+    if (!RomStream)
+        return;
+    SetTabStop(yourChoiceStops_, false);
+    SetTabStop(firstBattleStops_, false);
+    pnlYellow->show();
+    SetTabStop(yellowStops_, true);
+    btnstart1->setText(QStringLiteral("Case 1"));
+    btnstart2->setText(QStringLiteral("Case 2"));
+    btnstart3->setText(QStringLiteral("Case 3"));
+    const TYellowOpening opening = ReadYellowOpeningSites(*RomStream);
+    ShowSpecies(cmbywild, opening.oakCatch.species);
+    ShowSpecies(cmbfollow, opening.following);
+    ShowSpecies(cmbystart, opening.heroStarter.species);
+    txtoaklevel->setValue(opening.oakCatch.level);
+    txtystartlevel->setValue(opening.heroStarter.level);
+    txtyrstartlevel->setValue(opening.rivalStarter.level);
+    ShowSpecies(cmbyrivalstart, opening.rivalStarter.species);
+    GroupBox1->setTitle(QString());
+    for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
+        caseButton->hide();
+}
+
+void TfrmMain::StarterChanged(QComboBox* starter, QRadioButton* caseButton) {
+    if (!RomStream)
+        return;
+    caseButton->setText(starter->currentText());
+    caseButton->resize(110, caseButton->height());
+}
+
+void TfrmMain::cmbStart1Change() {
+    StarterChanged(cmbStart1, btnstart1);
+}
+void TfrmMain::cmbStart2Change() {
+    StarterChanged(cmbStart2, btnstart2);
+}
+void TfrmMain::cmbStart3Change() {
+    StarterChanged(cmbStart3, btnstart3);
+}
+
+TRedBlueStarters TfrmMain::StartersShown() const {
+    TRedBlueStarters values;
+    values.starters = {SpeciesShown(cmbStart1), SpeciesShown(cmbStart2), SpeciesShown(cmbStart3)};
+    values.firstBattle = {{{LevelShown(txtrstartlevel1), SpeciesShown(cmbRStart1)},
+                           {LevelShown(txtrstartlevel2), SpeciesShown(cmbRStart2)},
+                           {LevelShown(txtrstartlevel3), SpeciesShown(cmbRStart3)}}};
+    return values;
+}
+
+void TfrmMain::SaveStarterTab() {
+    if (IsYellowOpen()) {
+        TYellowOpening opening;
+        opening.oakCatch = {LevelShown(txtoaklevel), SpeciesShown(cmbywild)};
+        opening.following = SpeciesShown(cmbfollow);
+        opening.heroStarter = {LevelShown(txtystartlevel), SpeciesShown(cmbystart)};
+        opening.rivalStarter = {LevelShown(txtyrstartlevel), SpeciesShown(cmbyrivalstart)};
+        WriteYellowOpeningSites(*RomStream, opening);
+    } else {
+        WriteStarterSites(*RomStream, Version(), StartersShown());
+    }
+}
+
+// ---- Rival battles tab ----
+
+void TfrmMain::lstLocationClick() {
+    if (!RomStream)
+        return;
+    const bool yellow = IsYellowOpen();
+    QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
+    if (yellow)
+        for (QRadioButton* caseButton : cases)
+            caseButton->setVisible(false);
+    const int location = lstLocation->currentRow();
+    if (location < 0 || location >= LocationCount)
+        return;
+
+    const TGameVersion version = Version();
+    const std::optional<TRivalBattle> single = FindRivalBattle(version, location, 1);
+    if (yellow && single && single->caseNumber == NoCase) {
+        BattleOffset = single->offset;
+    } else {
+        if (yellow)
+            for (QRadioButton* caseButton : cases)
+                caseButton->setVisible(true);
+        // A later checked button overrides an earlier one, as the order of the tests has it.
+        for (int caseNumber = 1; caseNumber <= 3; ++caseNumber)
+            if (cases[caseNumber - 1]->isChecked())
+                if (const auto battle = FindRivalBattle(version, location, caseNumber))
+                    BattleOffset = battle->offset;
+    }
+
+    StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
+                            QString::number(BattleOffset, 16).toUpper());
+    LoadParty(PartySize(location));
+}
 
 void TfrmMain::btnstart1Change() {
     lstLocationClick();
@@ -154,6 +401,95 @@ void TfrmMain::btnstart2Change() {
     lstLocationClick();
 }
 void TfrmMain::btnstart3Change() {
+    lstLocationClick();
+}
+
+void TfrmMain::LoadParty(int size) {
+    if (!RomStream || size < 1 || size > MaxPartySize)
+        return;
+    for (QSpinBox* level : rivalLevels_)
+        level->setValue(0);
+    for (int k = 0; k < MaxPartySize; ++k)
+        rivalLevels_[static_cast<std::size_t>(k)]->setEnabled(k < size);
+    // Members 1 and 2 are in every party; the loaders leave their combos enabled.
+    for (int k = 2; k < MaxPartySize; ++k) {
+        QComboBox* species = rivalSpecies_[static_cast<std::size_t>(k)];
+        if (k >= size)
+            species->setCurrentIndex(-1);
+        species->setEnabled(k < size);
+    }
+    const TRivalBattle battle{lstLocation->currentRow(), NoCase, BattleOffset, size};
+    const TRivalParty party = ReadRivalParty(*RomStream, battle);
+    for (int k = 0; k < size; ++k) {
+        const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+        ShowSpecies(rivalSpecies_[static_cast<std::size_t>(k)], member.species);
+        rivalLevels_[static_cast<std::size_t>(k)]->setValue(member.level);
+    }
+}
+
+void TfrmMain::SaveParty(int size) {
+    if (!RomStream || size < 1 || size > MaxPartySize)
+        return;
+    TRivalParty party;
+    party.size = size;
+    for (int k = 0; k < size; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        party.members[slot] = {LevelShown(rivalLevels_[slot]), SpeciesShown(rivalSpecies_[slot])};
+    }
+    WriteRivalParty(*RomStream, TRivalBattle{lstLocation->currentRow(), NoCase, BattleOffset, size},
+                    party);
+}
+
+void TfrmMain::load2poke() {
+    LoadParty(2);
+}
+void TfrmMain::load4poke() {
+    LoadParty(4);
+}
+void TfrmMain::load5poke() {
+    LoadParty(5);
+}
+void TfrmMain::load6poke() {
+    LoadParty(6);
+}
+void TfrmMain::save2poke() {
+    SaveParty(2);
+}
+void TfrmMain::save4poke() {
+    SaveParty(4);
+}
+void TfrmMain::save5poke() {
+    SaveParty(5);
+}
+void TfrmMain::save6poke() {
+    SaveParty(6);
+}
+
+// ---- Save ----
+
+void TfrmMain::mnuSaveClick() {
+    if (!RomStream)
+        return;
+    const int location = lstLocation->currentRow();
+    const bool yellow = IsYellowOpen();
+    // The file is written before the user is told so; a failure keeps every edit in the
+    // window and in the image, so that the next Save writes them again.
+    try {
+        SaveParty(PartySize(location));
+        SaveStarterTab();
+        RomStream->SaveToFile(romPath_.toStdString(), *fileSystem_);
+    } catch (const TRomError& error) {
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    dialogs_.Inform(this, QStringLiteral("Information"),
+                    yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
+                           : QStringLiteral("Starter and Rival data saved successfully!"));
+    if (yellow)
+        loadyellow();
+    else
+        loadredblue();
+    SelectLocation(location);
     lstLocationClick();
 }
 

@@ -1,5 +1,15 @@
 #include "WindowHarness.h"
 
+#include "model/Species.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
 namespace gauntry::testing {
 
 std::optional<QString> TRecordingDialogs::AskRomPath(QWidget*) {
@@ -17,6 +27,8 @@ void TRecordingDialogs::Warn(QWidget*, const QString& text) {
 
 void TRecordingDialogs::Inform(QWidget*, const QString& caption, const QString& text) {
     shown.push_back({TShownMessage::Kind::Information, caption, text});
+    if (whileInformed)
+        whileInformed();
 }
 
 void TRecordingDialogs::ReportError(QWidget*, const QString& text) {
@@ -51,9 +63,94 @@ QObject* FindNamed(const QObject* root, const QString& name) {
     return root->findChild<QObject*>(name);
 }
 
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+QString OpenRom(TWindows& w, const fixtures::TTempDir& dir, const std::vector<std::uint8_t>& rom,
+                const std::string& name) {
+    const QString path = PathText(dir.Write(name, rom));
+    w.dialogs.romPaths.push_back(path);
+    w.frmMain->mnuOpenClick();
+    return path;
+}
+
+void ClickLocation(TWindows& w, int location) {
+    auto* list = w.Main<QListWidget>("lstLocation");
+    const QRect row = list->visualItemRect(list->item(location));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+}
+
+void ClickCase(TWindows& w, int caseNumber) {
+    const QByteArray name = "btnstart" + QByteArray::number(caseNumber);
+    QTest::mouseClick(w.Main<QRadioButton>(name.constData()), Qt::LeftButton);
+}
+
+void PickSpecies(QComboBox* combo, int position) {
+    // The arrow keys on a closed list pick the next entry, as a user's pick does.
+    while (combo->currentIndex() < position)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > position)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+QString SpeciesText(int position) {
+    const std::string_view name = SpeciesName(position);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QStringList Snapshot(const TWindows& w) {
+    QStringList lines;
+    TfrmMain* main = w.frmMain.get();
+    lines << QStringLiteral("status: %1 | %2")
+                 .arg(main->StatusPanel(1)->text(), main->StatusPanel(2)->text());
+    auto* pages = w.Main<QTabWidget>("PageControl1");
+    lines << QStringLiteral("tabs: enabled %1, page %2")
+                 .arg(pages->isEnabled())
+                 .arg(pages->currentIndex());
+    lines << QStringLiteral("save: %1").arg(w.Main<QAction>("mnuSave")->isEnabled());
+    lines << QStringLiteral("yellow panel: %1").arg(!w.Main<QWidget>("pnlYellow")->isHidden());
+    lines << QStringLiteral("GroupBox1: %1").arg(w.Main<QGroupBox>("GroupBox1")->title());
+    lines << QStringLiteral("location: %1").arg(w.Main<QListWidget>("lstLocation")->currentRow());
+    for (const char* name : {"btnstart1", "btnstart2", "btnstart3"}) {
+        auto* button = w.Main<QRadioButton>(name);
+        lines << QStringLiteral("%1: %2 checked %3 shown %4 width %5")
+                     .arg(QString::fromUtf8(name), button->text())
+                     .arg(button->isChecked())
+                     .arg(!button->isHidden())
+                     .arg(button->width());
+    }
+    for (const char* name : SpeciesComboNames) {
+        auto* combo = w.Main<QComboBox>(name);
+        lines << QStringLiteral("%1: %2 enabled %3")
+                     .arg(QString::fromUtf8(name), combo->currentText())
+                     .arg(combo->isEnabled());
+    }
+    for (const char* name : LevelEditNames) {
+        auto* edit = w.Main<QSpinBox>(name);
+        lines << QStringLiteral("%1: %2 enabled %3")
+                     .arg(QString::fromUtf8(name))
+                     .arg(edit->value())
+                     .arg(edit->isEnabled());
+    }
+    lines << QStringLiteral("version: %1").arg(main->VersionName());
+    lines << QStringLiteral("path: %1").arg(main->RomPath());
+    const auto& image = main->Image();
+    lines << QStringLiteral("image: %1")
+                 .arg(image
+                          ? QString::number(qHashBits(image->Bytes().data(), image->Bytes().size()))
+                          : QStringLiteral("none"));
+    return lines;
+}
+
+int SpeciesNamed(const char* name) {
+    return FindSpecies(name).value();
+}
+
 TWindows::TWindows() : frmMain(std::make_unique<TfrmMain>(dialogs)) {
     frmAbout = new TfrmAbout(dialogs, frmMain.get());
     frmMain->SetAboutWindow(frmAbout);
+    frmMain->show();
 }
 
 TWindows::~TWindows() = default;

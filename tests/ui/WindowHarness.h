@@ -8,11 +8,17 @@
 #include "ui/Unit2.h"
 #include "ui/UserDialogs.h"
 
+#include <QComboBox>
+
+#include "fixtures/RomFixture.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +38,8 @@ public:
     std::deque<QString> romPaths;
     std::deque<bool> answers;
     bool browserStarts = true;
+    // Runs while an information box is up, before the user closes it.
+    std::function<void()> whileInformed;
 
     // What the user saw.
     int romPathAsked = 0;
@@ -70,6 +78,26 @@ struct TWindows {
     template <typename T> T* Main(const char* name) const { return Child<T>(frmMain.get(), name); }
     template <typename T> T* About(const char* name) const { return Child<T>(frmAbout, name); }
 };
+
+// The path of a file in a temporary folder, as the window takes it.
+QString PathText(const std::filesystem::path& path);
+
+// Writes `rom` into `dir` and opens it through File, Open ROM...; returns its path.
+QString OpenRom(TWindows& w, const fixtures::TTempDir& dir, const std::vector<std::uint8_t>& rom,
+                const std::string& name = "game.gb");
+
+// What a user does: click a location, click a case button, pick a species with the keyboard.
+void ClickLocation(TWindows& w, int location);
+void ClickCase(TWindows& w, int caseNumber);
+void PickSpecies(QComboBox* combo, int position);
+
+// Everything the user can see or use in the main window, and the editing state behind it,
+// one line per item, so that two moments can be compared and a difference named.
+QStringList Snapshot(const TWindows& w);
+
+// The name of a species list position, as the combos show it.
+QString SpeciesText(int position);
+int SpeciesNamed(const char* name);
 
 // The 16 species combos and the 12 level spin edits of the main window, by name.
 extern const char* const SpeciesComboNames[16];

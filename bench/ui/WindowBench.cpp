@@ -1,0 +1,107 @@
+// The window's Open and Save in the offscreen window, on a 1 MiB image: the time from the
+// user's choice to the filled tabs, and from Save to the tabs read back. Compare with the
+// core's own load-and-read and write-and-save (model_bench): the window should add little.
+// Wall-clock time, since a save waits on the disk.
+
+#include "fixtures/RomFixture.h"
+#include "ui/Unit1.h"
+#include "ui/UserDialogs.h"
+
+#include <QApplication>
+#include <QSpinBox>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace gauntry;
+
+namespace {
+
+// Answers every Open with the same file and lets every message pass unseen.
+class TSilentDialogs : public TUserDialogs {
+public:
+    QString path;
+    std::optional<QString> AskRomPath(QWidget*) override { return path; }
+    void Warn(QWidget*, const QString&) override {}
+    void Inform(QWidget*, const QString&, const QString&) override {}
+    void ReportError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    bool OpenAddress(const QUrl&) override { return true; }
+};
+
+const TGameVersion Versions[] = {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow};
+
+struct TBench {
+    fixtures::TTempDir dir;
+    TSilentDialogs dialogs;
+    TfrmMain window{dialogs};
+    explicit TBench(TGameVersion version) {
+        const auto path = dir.Write("game.gb", fixtures::BuildRom(version));
+        dialogs.path = QString::fromStdString(path.string());
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+// File, Open ROM... once the user has chosen the file: load, detect, fill both tabs. The
+// tabs are disabled beforehand, as the command leaves them while its dialog is up.
+void BM_OpenToFilled(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    auto* tabs = bench.window.findChild<QWidget*>(QStringLiteral("PageControl1"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setEnabled(false);
+        state.ResumeTiming();
+        bench.window.OpenRomFile(bench.dialogs.path);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_OpenToFilled)->DenseRange(0, 2)->UseRealTime();
+
+// The whole command, with a dialog that answers at once.
+void BM_OpenCommand(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    for (auto _ : state)
+        bench.window.mnuOpenClick();
+}
+BENCHMARK(BM_OpenCommand)->DenseRange(0, 2)->UseRealTime();
+
+// The same, up to the window drawn with its new content.
+void BM_OpenToPainted(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    for (auto _ : state) {
+        bench.window.mnuOpenClick();
+        bench.window.repaint();
+    }
+}
+BENCHMARK(BM_OpenToPainted)->DenseRange(0, 2)->UseRealTime();
+
+// File, Save ROM: write the values shown, save the file safely, read both tabs back. A level
+// changes each round so that the bytes really move.
+void BM_SaveToReloaded(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    auto* level = bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1"));
+    int round = 0;
+    for (auto _ : state) {
+        level->setValue(1 + round++ % 100);
+        bench.window.mnuSaveClick();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_SaveToReloaded)->DenseRange(0, 2)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
