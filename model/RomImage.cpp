@@ -43,23 +43,27 @@ void TRomImage::LoadFromFile(const std::string& path) {
     if (!file)
         throw TRomError(action, path, SystemReason(errno));
 
-    // Read in chunks rather than trusting a size asked for beforehand: the file may change
-    // underneath, and special files report no size at all.
+    // Read straight into the image, asking for one byte more than the file's size so that the
+    // first read already meets the end; then on in chunks, since the size asked for beforehand
+    // is only a guess: the file may change underneath, and special files report none at all.
+    constexpr std::size_t chunk = 64 * 1024;
     std::vector<std::uint8_t> bytes;
     try {
         const auto size = fs::file_size(fs::u8path(path), ec);
-        if (!ec)
-            bytes.reserve(static_cast<std::size_t>(size));
-        std::uint8_t chunk[64 * 1024];
+        std::size_t have = 0;
+        std::size_t want = ec ? chunk : static_cast<std::size_t>(size) + 1;
         for (;;) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
+            bytes.resize(have + want);
+            const std::size_t got = std::fread(bytes.data() + have, 1, want, file.get());
+            have += got;
+            if (got < want) {
                 if (std::ferror(file.get()))
                     throw TRomError(action, path, SystemReason(errno ? errno : EIO));
                 break;
             }
+            want = chunk;
         }
+        bytes.resize(have);
     } catch (const std::bad_alloc&) {
         throw TRomError(action, path, "there is not enough memory to hold the file");
     } catch (const std::length_error&) {
