@@ -117,6 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TRoundTripRow{"Over2MiBOddSize", fixtures::ShortRom(2 * 1024 * 1024 + 12345)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef __linux__
+
+// /proc files report a size of 0 but hold text: the size asked for beforehand is only a guess.
+TEST(LoadFromFile, ReadsAFileThatReportsNoSizeWhole) {
+    ASSERT_EQ(fs::file_size("/proc/version"), 0u);
+    const std::vector<std::uint8_t> expected = fixtures::ReadFile("/proc/version");
+    ASSERT_FALSE(expected.empty());
+    TRomImage image;
+    image.LoadFromFile("/proc/version");
+    EXPECT_EQ(image.Bytes(), expected);
+}
+
+#endif
+
 // ---- bad input ----------------------------------------------------------------------------
 
 enum class TOutcome { Loads, Fails };

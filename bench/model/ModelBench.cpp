@@ -1,0 +1,174 @@
+// The model's load and save against the floor the disk sets: a plain fread of the same file,
+// and a plain write of the same bytes with the same sync and rename. Wall-clock time
+// throughout, since a sync waits without using the processor.
+
+#include "fixtures/RomFixture.h"
+#include "model/GameVersion.h"
+#include "model/RivalBattles.h"
+#include "model/RomImage.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace gauntry;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One 1 MiB game of each version in a fresh folder, made once for the whole run.
+struct TFiles {
+    fixtures::TTempDir dir;
+    std::string Path(TGameVersion version) const {
+        return (dir / (std::string(VersionDisplayName(version).substr(9)) + ".gb")).u8string();
+    }
+    TFiles() {
+        for (auto version : {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow})
+            fixtures::WriteFile(fs::u8path(Path(version)), fixtures::BuildRom(version));
+    }
+};
+
+const TFiles& Files() {
+    static const TFiles files;
+    return files;
+}
+
+const TGameVersion Versions[] = {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow};
+
+// Everything the window shows: the starter tab and every rival party of the table.
+void ReadEverything(const TRomImage& image, TGameVersion version) {
+    if (IsYellow(version))
+        benchmark::DoNotOptimize(ReadYellowOpeningSites(image));
+    else
+        benchmark::DoNotOptimize(ReadStarterSites(image, version));
+    for (const TRivalBattle& battle : RivalBattleTable(version))
+        benchmark::DoNotOptimize(ReadRivalParty(image, battle));
+}
+
+// Every value the window writes, changed with each round so that the bytes really move.
+void WriteEverything(TRomImage& image, TGameVersion version, int round) {
+    const int species = 1 + round % 150;
+    const auto level = static_cast<std::uint8_t>(1 + round % 100);
+    if (IsYellow(version)) {
+        TYellowOpening opening;
+        opening.oakCatch = {level, species};
+        opening.following = species;
+        opening.heroStarter = {level, species};
+        opening.rivalStarter = {level, species};
+        WriteYellowOpeningSites(image, opening);
+    } else {
+        TRedBlueStarters starters;
+        starters.starters = {species, species + 1, species - 1};
+        starters.firstBattle = {{{level, species}, {level, species}, {level, species}}};
+        WriteStarterSites(image, version, starters);
+    }
+    for (const TRivalBattle& battle : RivalBattleTable(version)) {
+        TRivalParty party;
+        party.size = battle.size;
+        for (int k = 0; k < battle.size; ++k)
+            party.members[static_cast<std::size_t>(k)] = {level, species};
+        WriteRivalParty(image, battle, party);
+    }
+}
+
+// (a) Open as the window does it: load, detect, read every value.
+void BM_LoadDetectReadAll(benchmark::State& state) {
+    const TGameVersion version = Versions[state.range(0)];
+    const std::string path = Files().Path(version);
+    for (auto _ : state) {
+        TRomImage image;
+        image.LoadFromFile(path);
+        const TGameVersion detected = DetectVersion(image);
+        ReadEverything(image, detected);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_LoadDetectReadAll)->DenseRange(0, 2)->UseRealTime();
+
+// (b) Save as the window does it: write every value, then the safe save with its sync.
+void BM_WriteAllAndSave(benchmark::State& state) {
+    const TGameVersion version = Versions[state.range(0)];
+    const std::string path = Files().Path(version);
+    TRomImage image;
+    image.LoadFromFile(path);
+    int round = 0;
+    for (auto _ : state) {
+        WriteEverything(image, version, round++);
+        image.SaveToFile(path);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_WriteAllAndSave)->DenseRange(0, 2)->UseRealTime();
+
+// (c) The floor for (a): open, allocate a buffer of the file's size, one fread, close.
+void BM_PlainFread(benchmark::State& state) {
+    const std::string path = Files().Path(TGameVersion::Red);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw std::runtime_error("cannot open " + path);
+        std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fixtures::RomSize]);
+        const std::size_t got = std::fread(buffer.get(), 1, fixtures::RomSize, file);
+        std::fclose(file);
+        if (got != fixtures::RomSize)
+            throw std::runtime_error("short read of " + path);
+        benchmark::DoNotOptimize(buffer[got - 1]);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_PlainFread)->UseRealTime();
+
+// The same into one buffer kept for the whole run: the very least a load can cost.
+void BM_PlainFreadReusedBuffer(benchmark::State& state) {
+    const std::string path = Files().Path(TGameVersion::Red);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fixtures::RomSize]);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw std::runtime_error("cannot open " + path);
+        const std::size_t got = std::fread(buffer.get(), 1, fixtures::RomSize, file);
+        std::fclose(file);
+        if (got != fixtures::RomSize)
+            throw std::runtime_error("short read of " + path);
+        benchmark::DoNotOptimize(buffer[got - 1]);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_PlainFreadReusedBuffer)->UseRealTime();
+
+// (c) The floor for (b): the same bytes to a new file beside the old one, fsync, rename over.
+// With range 1 the folder is synced after the rename as well, as the save does it.
+void BM_PlainWriteSyncRename(benchmark::State& state) {
+    const bool syncFolder = state.range(0) != 0;
+    const std::string path = Files().Path(TGameVersion::Red);
+    const std::string temp = path + ".plain";
+    const std::string folder = Files().dir.Path().u8string();
+    const std::vector<std::uint8_t> bytes = fixtures::BuildRom(TGameVersion::Red);
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            throw std::runtime_error("cannot create " + temp);
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const bool ok = written == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok || std::rename(temp.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot write " + temp);
+        if (syncFolder) {
+            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_PlainWriteSyncRename)->Arg(0)->Arg(1)->UseRealTime();
+
+} // namespace
