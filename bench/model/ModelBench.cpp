@@ -16,8 +16,10 @@
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace gauntry;
 namespace fs = std::filesystem;
@@ -144,6 +146,8 @@ void BM_PlainFreadReusedBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFreadReusedBuffer)->UseRealTime();
 
+#ifndef _WIN32
+
 // (c) The floor for (b): the same bytes to a new file beside the old one, fsync, rename over.
 // With range 1 the folder is synced after the rename as well, as the save does it.
 void BM_PlainWriteSyncRename(benchmark::State& state) {
@@ -170,5 +174,7 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_PlainWriteSyncRename)->Arg(0)->Arg(1)->UseRealTime();
+
+#endif
 
 } // namespace

@@ -130,6 +130,8 @@ TEST_P(SaveErrorTest, NamesTheFileAndWritesNothing) {
     fixtures::TTempDir dir;
     const fs::path path = GetParam().make(dir);
     const auto before = Listing(dir.Path());
+    const bool existed = fs::is_regular_file(path);
+    const auto content = existed ? fixtures::ReadFile(path) : std::vector<std::uint8_t>();
     const std::string name = path.u8string();
     try {
         EditedRed().SaveToFile(name);
@@ -141,21 +143,32 @@ TEST_P(SaveErrorTest, NamesTheFileAndWritesNothing) {
         EXPECT_NE(error.Reason().find(GetParam().reason), std::string::npos) << error.Reason();
     }
     EXPECT_EQ(Listing(dir.Path()), before);
+    if (existed) {
+        EXPECT_EQ(fixtures::ReadFile(path), content);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SaveErrorTest,
-                         testing::Values(TSaveErrorRow{"MissingFolder",
-                                                       [](const auto& d) {
-                                                           return d / "nowhere" / "game.gb";
-                                                       },
-                                                       "No such file or directory"},
-                                         TSaveErrorRow{"Folder",
-                                                       [](const auto& d) {
-                                                           fs::create_directory(d / "game.gb");
-                                                           return d / "game.gb";
-                                                       },
-                                                       "folder"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SaveErrorTest,
+    testing::Values(TSaveErrorRow{"MissingFolder",
+                                  [](const auto& d) { return d / "nowhere" / "game.gb"; },
+                                  "No such file or directory"},
+                    TSaveErrorRow{"Folder",
+                                  [](const auto& d) {
+                                      fs::create_directory(d / "game.gb");
+                                      return d / "game.gb";
+                                  },
+                                  "folder"},
+                    // A rename would pass over the mark an in-place write respects.
+                    TSaveErrorRow{"ReadOnlyFile",
+                                  [](const auto& d) {
+                                      const auto path =
+                                          d.Write("game.gb", fixtures::BuildRom(TGameVersion::Red));
+                                      fs::permissions(path, fs::perms(0444));
+                                      return path;
+                                  },
+                                  "read-only"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- injected faults ----------------------------------------------------------------------
 
@@ -268,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultRow{"ShortWriteThenDiskFull", TStep::ShortWrite, ENOSPC, "No space left on device"},
         TFaultRow{"WriteReturnsZero", TStep::WriteReturnsZero, 0, "No space left on device"},
         TFaultRow{"WriteIoError", TStep::WriteFails, EIO, "Input/output error"},
-        TFaultRow{"WriteQuotaExceeded", TStep::WriteFails, EDQUOT, std::strerror(EDQUOT)},
+        TFaultRow{"WriteFileTooLarge", TStep::WriteFails, EFBIG, std::strerror(EFBIG)},
         TFaultRow{"SyncFails", TStep::Sync, EIO, "Input/output error"},
         TFaultRow{"CloseFails", TStep::Close, EIO, "Input/output error"},
         TFaultRow{"CloseNoSpace", TStep::Close, ENOSPC, "No space left on device"},
