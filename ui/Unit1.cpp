@@ -242,6 +242,7 @@ void TfrmMain::RefuseRom() {
 void TfrmMain::AcceptRom(TRomImage image, const QString& path) {
     RomStream = std::move(image);
     romPath_ = path;
+    layout_ = CheckLayout(*RomStream, Version(), knownReleases_);
 
     PageControl1->setEnabled(true);
     SetTabStop(yourChoiceStops_, true);
@@ -263,6 +264,21 @@ void TfrmMain::AcceptRom(TRomImage image, const QString& path) {
         loadyellow();
     else
         loadredblue();
+
+    // The version byte alone cannot tell a translation or a moved game from the English
+    // one; the bytes around the sites can. The user sees the values first, then why to doubt
+    // them.
+    if (layout_.status == TLayoutStatus::Unknown)
+        dialogs_.Warn(this, LayoutWarning());
+}
+
+QString TfrmMain::LayoutWarning() const {
+    return QStringLiteral("This ROM does not have the layout of the English %1 (%2 of %3 checked "
+                          "places differ). It may be a translation or a modified game; saving "
+                          "could damage it.")
+        .arg(RomVersion)
+        .arg(layout_.differing)
+        .arg(layout_.checked);
 }
 
 void TfrmMain::mnuQuitClick() {
@@ -467,8 +483,25 @@ void TfrmMain::save6poke() {
 
 // ---- Save ----
 
+bool TfrmMain::ConfirmSave() {
+    // Writing at the English sites of a game laid out otherwise overwrites its code.
+    if (layout_.status == TLayoutStatus::Unknown &&
+        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
+        return false;
+    // The game tells the player's choice apart by species, so two equal PokéBalls give the
+    // rival the wrong teams in every later battle.
+    if (!IsYellowOpen() && HasEqualStarters(StartersShown()) &&
+        !dialogs_.AskYesNo(this, QStringLiteral("Two PokéBalls hold the same Pokémon: the rival's "
+                                                "teams will not follow the player's choice. Save "
+                                                "anyway?")))
+        return false;
+    return true;
+}
+
 void TfrmMain::mnuSaveClick() {
     if (!RomStream)
+        return;
+    if (!ConfirmSave())
         return;
     const int location = lstLocation->currentRow();
     const bool yellow = IsYellowOpen();

@@ -10,6 +10,7 @@
 
 #include "model/FileSystem.h"
 #include "model/GameVersion.h"
+#include "model/LayoutCheck.h"
 #include "model/RomImage.h"
 
 #include <QMainWindow>
@@ -36,6 +37,10 @@ public:
     // The window that Help, About shows; start-up makes it after this one.
     void SetAboutWindow(TfrmAbout* about) { frmAbout = about; }
 
+    // The releases the layout check knows; tests stand fixtures in for the real games.
+    void SetKnownReleases(std::vector<TKnownRelease> releases) {
+        knownReleases_ = std::move(releases);
+    }
     // The file system Save writes through; tests make it fail.
     void SetFileSystem(TFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
@@ -102,6 +107,8 @@ private:
     void SelectLocation(int location);
     void RefuseRom();
     void AcceptRom(TRomImage image, const QString& path);
+    QString LayoutWarning() const;
+    bool ConfirmSave();
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
     void SaveParty(int size);
@@ -115,6 +122,7 @@ private:
     std::array<QSpinBox*, 6> rivalLevels_{};
     TFileSystem* fileSystem_ = &SystemFileSystem();
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
+    std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
 
     // The editing state: the open image (none until an accepted Open), its version's
     // display name, the offset of the rival party on show, and the file it was loaded from.
@@ -122,6 +130,7 @@ private:
     QString RomVersion;
     std::int32_t BattleOffset = 0;
     QString romPath_;
+    TLayoutReport layout_; // of the open image, checked when it was opened
 
     // Whether the current mouse press on the location list already changed the selection,
     // so that its click does not run the location handler a second time.

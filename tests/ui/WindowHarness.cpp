@@ -23,6 +23,8 @@ std::optional<QString> TRecordingDialogs::AskRomPath(QWidget*) {
 
 void TRecordingDialogs::Warn(QWidget*, const QString& text) {
     shown.push_back({TShownMessage::Kind::Warning, QStringLiteral("Warning"), text});
+    if (whileWarned)
+        whileWarned();
 }
 
 void TRecordingDialogs::Inform(QWidget*, const QString& caption, const QString& text) {

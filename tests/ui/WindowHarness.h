@@ -38,7 +38,8 @@ public:
     std::deque<QString> romPaths;
     std::deque<bool> answers;
     bool browserStarts = true;
-    // Runs while an information box is up, before the user closes it.
+    // Run while a warning or an information box is up, before the user closes it.
+    std::function<void()> whileWarned;
     std::function<void()> whileInformed;
 
     // What the user saw.
