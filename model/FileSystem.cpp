@@ -28,8 +28,18 @@ std::string TempTemplate(const std::string& beside) {
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
+    // Only the start of the name is kept, cut at a whole UTF-8 character: the temporary name
+    // must fit the folder's limit on name length even when the original's name nearly fills it.
+    std::string name = target.filename().u8string();
+    constexpr std::size_t kept = 32;
+    if (name.size() > kept) {
+        std::size_t cut = kept;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     // A dot name keeps the leftover of a crash out of sight; the suffix says whose it is.
-    return (folder / ("." + target.filename().u8string() + ".gauntry-")).u8string();
+    return (folder / ("." + name + ".gauntry-")).u8string();
 }
 
 } // namespace
