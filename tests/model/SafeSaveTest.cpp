@@ -109,6 +109,78 @@ TEST(SaveToFile, ToANewPathCreatesTheFile) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{path.filename().u8string()});
 }
 
+struct TNameRow {
+    const char* name;
+    std::string fileName;
+};
+
+class SaveNameTest : public testing::TestWithParam<TNameRow> {};
+
+// Remembers the temporary file's name.
+class TRecordingFileSystem : public TFileSystem {
+public:
+    int CreateTemp(const std::string& beside, std::string& tempPath) override {
+        const int fd = TFileSystem::CreateTemp(beside, tempPath);
+        temp = tempPath;
+        return fd;
+    }
+    std::string temp;
+};
+
+bool IsWholeUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : lead >> 5 == 0x6  ? 2
+                                   : lead >> 4 == 0xE  ? 3
+                                   : lead >> 3 == 0x1E ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// Any name the folder holds can be saved again: the temporary file beside it must not need a
+// longer name than the original has, nor cut a character in two.
+TEST_P(SaveNameTest, SavesOverAFileOfThatName) {
+    fixtures::TTempDir dir;
+    const fs::path path = dir.Write(GetParam().fileName, fixtures::BuildRom(TGameVersion::Red));
+    const TRomImage image = EditedRed();
+    TRecordingFileSystem recording;
+    image.SaveToFile(path.u8string(), recording);
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{GetParam().fileName});
+    const std::string tempName = fs::u8path(recording.temp).filename().u8string();
+    EXPECT_TRUE(IsWholeUtf8(tempName)) << tempName;
+    EXPECT_LE(tempName.size(), 255u);
+    EXPECT_EQ(fs::u8path(recording.temp).parent_path(), fs::weakly_canonical(dir.Path()));
+}
+
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveNameTest,
+    testing::Values(TNameRow{"Short", "a.gb"},
+                    TNameRow{"SpacesAndNonAscii", "Pok\xC3\xA9mon Rot (Kopie).gb"},
+                    TNameRow{"Longest", Repeated("a", 252) + ".gb"}, // 255 bytes, the usual limit
+                    // Two-byte characters across every place the name could be cut.
+                    TNameRow{"LongNonAscii", Repeated("\xC3\xB6", 126) + ".gb"},
+                    TNameRow{"LongNonAsciiOffByOne", "a" + Repeated("\xC3\xB6", 125) + ".gb"},
+                    TNameRow{"LongFourByteCharacters", Repeated("\xF0\x9F\x8E\xAE", 63) + ".gb"},
+                    TNameRow{"LongFourByteOffByOne",
+                             "ab" + Repeated("\xF0\x9F\x8E\xAE", 62) + ".gb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A shorter image replaces a longer file whole: no tail of the old file is left.
 TEST(SaveToFile, LeavesNoTailOfALongerFile) {
     fixtures::TTempDir dir;
