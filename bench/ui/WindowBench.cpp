@@ -4,6 +4,10 @@
 // Wall-clock time, since a save waits on the disk.
 
 #include "fixtures/RomFixture.h"
+#include "model/LayoutCheck.h"
+#include "model/RivalBattles.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
@@ -43,6 +47,26 @@ struct TBench {
         QApplication::processEvents();
     }
 };
+
+// What Open asks of the core, without the window: load, detect, check the layout, and read
+// the Starter tab and the first rival party. The floor for BM_OpenToFilled.
+void BM_CoreOpen(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    const std::string path = bench.dialogs.path.toStdString();
+    for (auto _ : state) {
+        TRomImage image;
+        image.LoadFromFile(path);
+        const TGameVersion version = DetectVersion(image);
+        benchmark::DoNotOptimize(CheckLayout(image, version));
+        if (IsYellow(version))
+            benchmark::DoNotOptimize(ReadYellowOpeningSites(image));
+        else
+            benchmark::DoNotOptimize(ReadStarterSites(image, version));
+        benchmark::DoNotOptimize(ReadRivalParty(image, *FindRivalBattle(version, 0, 1)));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_CoreOpen)->DenseRange(0, 2)->UseRealTime();
 
 // File, Open ROM... once the user has chosen the file: load, detect, fill both tabs. The
 // tabs are disabled beforehand, as the command leaves them while its dialog is up.
