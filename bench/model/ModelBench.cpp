@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -145,6 +146,25 @@ void BM_PlainFreadReusedBuffer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_PlainFreadReusedBuffer)->UseRealTime();
+
+// The same into a std::vector, which zero-fills before the read: what the image's own
+// storage costs on top of the read itself.
+void BM_PlainFreadIntoVector(benchmark::State& state) {
+    const std::string path = Files().Path(TGameVersion::Red);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw std::runtime_error("cannot open " + path);
+        std::vector<std::uint8_t> buffer(fixtures::RomSize);
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        std::fclose(file);
+        if (got != fixtures::RomSize)
+            throw std::runtime_error("short read of " + path);
+        benchmark::DoNotOptimize(buffer[got - 1]);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_PlainFreadIntoVector)->UseRealTime();
 
 #ifndef _WIN32
 
