@@ -16,21 +16,39 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 namespace {
 
 QString ProductName() {
     return QString::fromUtf8(GAUNTRY_PRODUCT_NAME);
 }
 
+// A GUI program on Windows has no console of its own: print into the one it was started from.
+void UseParentConsole() {
+#ifdef _WIN32
+    if (AttachConsole(ATTACH_PARENT_PROCESS))
+        (void)std::freopen("CONOUT$", "w", stdout);
+#endif
+}
+
 // --version and --help answer without a display, so they are handled before Qt starts.
 bool AnswerWithoutWindow(int argc, char** argv, int& exitCode) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+        const bool version =
+            std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0;
+        const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+        if (version || help)
+            UseParentConsole();
+        if (version) {
             std::printf("%s %s\n", GAUNTRY_PRODUCT_NAME, GAUNTRY_VERSION);
             exitCode = 0;
             return true;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (help) {
             std::printf("Usage: %s [ROM]\n"
                         "Edits the starters and rival battles of a Pokemon Red, Blue or Yellow "
                         "ROM.\n\n"

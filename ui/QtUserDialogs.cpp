@@ -32,7 +32,7 @@ std::optional<QString> TQtUserDialogs::AskRomPath(QWidget* parent) {
         const QString refusal = ReadOnlyRefusal(chosen.first());
         if (refusal.isEmpty())
             return chosen.first();
-        Warn(OpenRomDialog1, refusal);
+        Warn(parent, refusal);
     }
 }
 
