@@ -3,10 +3,10 @@
 
 set(GAUNTRY_LINUX_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The binary itself is installed by the app's own install(TARGETS), on every platform.
 function(gauntry_install_linux_desktop target)
     if(UNIX AND NOT APPLE)
         include(GNUInstallDirs)
-        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
         install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/gauntry.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
         install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/../gauntry.png
