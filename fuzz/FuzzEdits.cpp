@@ -1,0 +1,141 @@
+// Any byte string as the JSON edits of `gauntry-cli apply`, against each of the three fixture
+// games. The parser must answer with edits or a reason and never throw. Edits it accepts must
+// change nothing but the version's sites, read back as they were asked for, and survive
+// export followed by apply without a single byte changing.
+
+#include "cli/ApplyEdits.h"
+#include "cli/EditDocument.h"
+#include "cli/RomDocument.h"
+#include "fixtures/RomFixture.h"
+#include "model/EditableSites.h"
+#include "model/LayoutCheck.h"
+#include "model/RivalBattles.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+using namespace gauntry;
+using namespace gauntry::cli;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+struct TGame {
+    TGameVersion version;
+    TRomImage image;
+    std::vector<bool> sites; // per byte of the image: may an edit change it?
+};
+
+TGame MakeGame(TGameVersion version) {
+    TGame game{version, fixtures::BuildImage(version), {}};
+    game.sites.assign(game.image.Bytes().size(), false);
+    for (const std::int32_t site : EditableSites(version))
+        game.sites.at(static_cast<std::size_t>(site)) = true;
+    return game;
+}
+
+// Building a fixture costs far more than one run, so each is built once.
+const std::array<TGame, 3>& Games() {
+    static const std::array<TGame, 3> games = {MakeGame(TGameVersion::Red),
+                                               MakeGame(TGameVersion::Blue),
+                                               MakeGame(TGameVersion::Yellow)};
+    return games;
+}
+
+void RequireOnlySitesChanged(const TGame& game, const TRomImage& edited) {
+    const auto& before = game.image.Bytes();
+    const auto& after = edited.Bytes();
+    Require(after.size() == before.size()); // every site lies inside a fixture
+    constexpr std::size_t block = 4096;     // memcmp skips the untouched blocks quickly
+    for (std::size_t start = 0; start < before.size(); start += block) {
+        const std::size_t length = std::min(block, before.size() - start);
+        if (std::memcmp(before.data() + start, after.data() + start, length) == 0)
+            continue;
+        for (std::size_t i = start; i < start + length; ++i)
+            if (before[i] != after[i])
+                Require(game.sites[i]);
+    }
+}
+
+void RequireMember(const TMemberEdit& asked, std::uint8_t level, int species) {
+    if (asked.level)
+        Require(level == *asked.level);
+    if (asked.species)
+        Require(species == *asked.species);
+}
+
+bool Untouched(const TMemberEdit& member) {
+    return !member.species && !member.level;
+}
+
+// Every value the edits set is what the readers now find.
+void RequireReadBack(const TRomImage& edited, TGameVersion version, const TEditSet& edits) {
+    if (IsYellow(version)) {
+        for (const auto& starter : edits.starters)
+            Require(!starter);
+        for (const TMemberEdit& member : edits.firstRivalBattle)
+            Require(Untouched(member));
+        const TYellowOpening opening = ReadYellowOpeningSites(edited);
+        RequireMember(edits.oakCatches, opening.oakCatch.level, opening.oakCatch.species);
+        if (edits.following)
+            Require(opening.following == *edits.following);
+        RequireMember(edits.heroStarter, opening.heroStarter.level, opening.heroStarter.species);
+        RequireMember(edits.rivalStarter, opening.rivalStarter.level,
+                      opening.rivalStarter.species);
+    } else {
+        Require(Untouched(edits.oakCatches) && !edits.following && Untouched(edits.heroStarter) &&
+                Untouched(edits.rivalStarter));
+        const TRedBlueStarters starters = ReadStarterSites(edited, version);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (edits.starters[i])
+                Require(starters.starters[i] == *edits.starters[i]);
+            RequireMember(edits.firstRivalBattle[i], starters.firstBattle[i].level,
+                          starters.firstBattle[i].species);
+        }
+    }
+    for (const TPartyEdit& edit : edits.rivalBattles) {
+        Require(edit.battle.size >= 1 && edit.battle.size <= MaxPartySize);
+        const TRivalParty party = ReadRivalParty(edited, edit.battle);
+        for (int k = 0; k < edit.battle.size; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            RequireMember(edit.members[i], party.members[i].level, party.members[i].species);
+        }
+    }
+}
+
+// What export writes, apply takes back without changing a byte.
+void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
+    // The layout key is ignored by apply; the empty release table saves a CRC-32 per run.
+    const std::string json = ExportJson(edited, version, CheckLayout(edited, version, {}));
+    const TParsedEdits back = ParseEdits(json, version);
+    Require(!back.error);
+    const TRomImage again = ApplyEdits(edited, version, back.edits);
+    Require(again.Bytes() == edited.Bytes());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const TGame& game : Games()) {
+        const TParsedEdits parsed = ParseEdits(text, game.version);
+        if (parsed.error) {
+            Require(!parsed.error->reason.empty());
+            continue;
+        }
+        const TRomImage edited = ApplyEdits(game.image, game.version, parsed.edits);
+        RequireOnlySitesChanged(game, edited);
+        RequireReadBack(edited, game.version, parsed.edits);
+        RequireStableRoundTrip(edited, game.version);
+    }
+    return 0;
+}
