@@ -102,7 +102,8 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> the words.
         if (const auto end = what.find("] "); end != std::string_view::npos)
             what.remove_prefix(end + 2);
-        fault = TEditError{"", "the text is not valid JSON: " + std::string(what)};
+        // The parser quotes the bytes it stopped at, as they are in the file.
+        fault = TEditError{"", "the text is not valid JSON: " + PrintableText(what)};
         return false;
     }
 
@@ -387,7 +388,7 @@ TParsedEdits ParseEdits(std::string_view text, TGameVersion version) {
     } catch (const TEditFault& fault) {
         result.error = fault.error;
     } catch (const TJson::exception& error) {
-        result.error = TEditError{"", std::string("the text is not valid JSON: ") + error.what()};
+        result.error = TEditError{"", "the text is not valid JSON: " + PrintableText(error.what())};
     }
     return result;
 }

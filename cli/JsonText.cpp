@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include <cstdio>
+
 namespace gauntry::cli {
 
 namespace {
@@ -78,7 +80,44 @@ std::string QuotedText(std::string_view text) {
     std::string quoted = Scalar(TJson(std::string(text.substr(0, MaxShown))));
     if (text.size() > MaxShown)
         quoted.insert(quoted.size() - 1, "...");
-    return quoted;
+    return PrintableText(quoted);
+}
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    char escape[8];
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        const unsigned first = byte(0);
+        // The length of a well-formed character here (no overlong form, no surrogate,
+        // nothing past U+10FFFF), or 0.
+        std::size_t length = first < 0x80                   ? 1
+                             : first >= 0xC2 && first <= 0xDF ? 2
+                             : first >= 0xE0 && first <= 0xEF ? 3
+                             : first >= 0xF0 && first <= 0xF4 ? 4
+                                                              : 0;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((byte(k) & 0xC0) != 0x80)
+                length = 0;
+        if ((first == 0xE0 && byte(1) < 0xA0) || (first == 0xED && byte(1) >= 0xA0) ||
+            (first == 0xF0 && byte(1) < 0x90) || (first == 0xF4 && byte(1) >= 0x90))
+            length = 0;
+        if (length == 0) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", first);
+            out += escape;
+            ++i;
+        } else if (first < 0x20 || first == 0x7F || (first == 0xC2 && byte(1) < 0xA0)) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", length == 1 ? first : byte(1));
+            out += escape;
+            i += length;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
 }
 
 } // namespace gauntry::cli

@@ -21,4 +21,9 @@ std::string FormatJson(const TJson& document);
 // showing a value from the user's file in a message.
 std::string QuotedText(std::string_view text);
 
+// Text that may hold bytes of the user's file, made safe to print: bytes that are not UTF-8 as
+// \xNN, control characters (C0, DEL and C1, which the JSON writer leaves as they are) as
+// \u00NN, so that nothing in a file can drive the user's terminal.
+std::string PrintableText(std::string_view text);
+
 } // namespace gauntry::cli
