@@ -33,6 +33,10 @@ void TRomImage::LoadFromFile(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(fs::u8path(path), ec))
         throw TRomError(action, path, "it is a folder, not a file");
+    // A pipe or a device would block the open or never end the read.
+    const auto status = fs::status(fs::u8path(path), ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status))
+        throw TRomError(action, path, "it is not a regular file");
 
     errno = 0;
 #ifdef _WIN32

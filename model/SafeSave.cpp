@@ -59,6 +59,8 @@ void SyncFolder(const fs::path& target) {
 
 void TRomImage::SaveToFile(const std::string& path, TFileSystem& fsys) const {
     const char* action = "Cannot save";
+    if (path.empty())
+        throw TRomError(action, path, "no file name was given");
     const fs::path target = ResolveTarget(path);
     std::error_code ec;
     if (fs::is_directory(target, ec))

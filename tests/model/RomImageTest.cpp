@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                      TOutcome::Fails, "folder"},
         TBadInputRow{"EmptyPath", [](const auto&) { return fs::path(); }, TOutcome::Fails,
                      "No such file or directory"},
+#ifndef _WIN32
+        TBadInputRow{"Pipe",
+                     [](const auto& d) {
+                         ::mkfifo((d / "pipe.gb").c_str(), 0644);
+                         return d / "pipe.gb";
+                     },
+                     TOutcome::Fails, "not a regular file"},
+        TBadInputRow{"EndlessDevice",
+                     [](const auto& d) {
+                         fs::create_symlink("/dev/zero", d / "zero.gb");
+                         return d / "zero.gb";
+                     },
+                     TOutcome::Fails, "not a regular file"},
+#endif
         TBadInputRow{"MissingNameWithSpacesAndNonAscii",
                      [](const auto& d) { return d / fs::u8path("R\xC3\xB6m mit Leerzeichen.gb"); },
                      TOutcome::Fails, "No such file or directory"},

@@ -109,6 +109,20 @@ TEST(SaveToFile, ToANewPathCreatesTheFile) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{path.filename().u8string()});
 }
 
+TEST(SaveToFile, WithoutAFileNameSaysSoAndCreatesNothing) {
+    fixtures::TTempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    try {
+        EditedRed().SaveToFile("");
+        ADD_FAILURE() << "saved without a name";
+    } catch (const TRomError& error) {
+        EXPECT_NE(error.Reason().find("no file name"), std::string::npos) << error.what();
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(Listing(dir.Path()).empty());
+}
+
 struct TNameRow {
     const char* name;
     std::string fileName;
