@@ -24,7 +24,9 @@ const TMessageRow Rows[] = {
     {"InvalidUtf8InAString", "{\"starters\": [\"Pikachu\xFF\", null, null]}",
      "the text is not valid JSON: parse error at line 1, column 23: syntax error while parsing "
      "value - invalid string: ill-formed UTF-8 byte; last read: '\"Pikachu\\xFF'"},
-    {"OverlongUtf8InAString", "{\"starters\": [\"Pik\xC1\xA1" "chu\", null, null]}",
+    {"OverlongUtf8InAString",
+     "{\"starters\": [\"Pik\xC1\xA1"
+     "chu\", null, null]}",
      "the text is not valid JSON: parse error at line 1, column 19: syntax error while parsing "
      "value - invalid string: ill-formed UTF-8 byte; last read: '\"Pik\\xC1'"},
     {"C1ControlInASpeciesName", R"({"starters": ["\u009b31mRed", null, null]})",
@@ -38,10 +40,14 @@ const TMessageRow Rows[] = {
      "\"st\\u001barters\": is not a key of the edits (known: format, game, layout, starters, "
      "firstRivalBattle, yellowOpening, rivalBattles)"},
     // Text that is fine stays as it was written.
-    {"AccentsAndFullwidthLetters",
-     "{\"starters\": [\"Pok\xC3\xA9\xEF\xBC\xB0\", null, null]}",
+    {"AccentsAndFullwidthLetters", "{\"starters\": [\"Pok\xC3\xA9\xEF\xBC\xB0\", null, null]}",
      "starters[0]: \"Pok\xC3\xA9\xEF\xBC\xB0\" is not a species name"},
 };
+
+// ctest lists a row by its name.
+void PrintTo(const TMessageRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EditMessageTest : public testing::TestWithParam<TMessageRow> {};
 

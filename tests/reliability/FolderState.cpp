@@ -38,8 +38,8 @@ std::string Mode(const fs::file_status& status) {
 
 TFolderState Capture(const fs::path& folder) {
     TFolderState state;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
-         ++it) {
+    for (auto it = fs::recursive_directory_iterator(folder);
+         it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& path = it->path();
         // lexically: relative() would resolve a link and name its target instead
         const std::string name = path.lexically_relative(folder).generic_u8string();
@@ -53,7 +53,8 @@ TFolderState Capture(const fs::path& folder) {
             const std::string content =
                 size <= LargestRead
                     ? Digest(path)
-                    : "modified " + std::to_string(fs::last_write_time(path).time_since_epoch().count());
+                    : "modified " +
+                          std::to_string(fs::last_write_time(path).time_since_epoch().count());
             state[name] = "file " + std::to_string(size) + " " + content + " " + Mode(status);
         } else {
             state[name] = "other";
