@@ -8,11 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace gauntry::cli {
@@ -33,6 +28,8 @@ public:
         pending.push_back({from, to});
         return 0;
     }
+    // Nothing is renamed yet; the folders are synced once all renames are done.
+    int SyncFolder(const std::string&) override { return 0; }
 
     void DiscardAll() {
         for (const TRename& rename : pending)
@@ -41,17 +38,6 @@ public:
     }
 };
 
-#ifndef _WIN32
-void SyncFolder(fs::path folder) {
-    if (folder.empty())
-        folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-}
-#endif
 
 } // namespace
 
@@ -90,17 +76,15 @@ void TOutputFiles::WriteAll() {
             throw TRomError("Cannot save", files_[i].path, reason);
         }
     }
-#ifndef _WIN32
     // Makes the renames durable: once per folder, after all of them.
-    std::vector<fs::path> folders;
+    std::vector<std::string> folders;
     for (const auto& rename : deferred.pending) {
-        const fs::path folder = fs::u8path(rename.to).parent_path();
+        const std::string folder = fs::u8path(rename.to).parent_path().u8string();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
-    for (const fs::path& folder : folders)
-        SyncFolder(folder);
-#endif
+    for (const std::string& folder : folders)
+        (void)SystemFileSystem().SyncFolder(folder);
     files_.clear();
 }
 

@@ -63,6 +63,8 @@ long TFileSystem::Write(int fd, const void* data, std::size_t size) {
 }
 int TFileSystem::Sync(int fd) { return _commit(fd); }
 int TFileSystem::Close(int fd) { return _close(fd); }
+// Windows makes a replacing rename durable with the file itself.
+int TFileSystem::SyncFolder(const std::string&) { return 0; }
 
 #else
 
@@ -79,6 +81,15 @@ long TFileSystem::Write(int fd, const void* data, std::size_t size) {
 }
 int TFileSystem::Sync(int fd) { return ::fsync(fd); }
 int TFileSystem::Close(int fd) { return ::close(fd); }
+
+int TFileSystem::SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0)
+        return -1;
+    const int result = ::fsync(dir);
+    ::close(dir);
+    return result;
+}
 
 #endif
 

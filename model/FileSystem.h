@@ -20,6 +20,8 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Remove(const std::string& path);
+    // Makes a rename in the folder durable.
+    virtual int SyncFolder(const std::string& folder);
 };
 
 // The real file system.

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -42,17 +41,6 @@ void CopyPermissions(int fd, const fs::path& target) {
     (void)::fchmod(fd, 0666 & ~mask);
 }
 
-// Makes the rename itself durable; a failure here cannot undo the save, so it is not reported.
-void SyncFolder(const fs::path& target) {
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-}
 #endif
 
 } // namespace
@@ -121,9 +109,8 @@ void TRomImage::SaveToFile(const std::string& path, TFileSystem& fsys) const {
     errno = 0;
     if (fsys.Rename(temp, target.u8string()) != 0)
         fail("cannot replace the file with the new content: ");
-#ifndef _WIN32
-    SyncFolder(target);
-#endif
+    // Makes the rename itself durable; a failure here cannot undo the save, so it is not reported.
+    (void)fsys.SyncFolder(target.parent_path().u8string());
 }
 
 } // namespace gauntry
