@@ -1,5 +1,6 @@
 // Any byte string as the JSON edits of `gauntry-cli apply`, against each of the three fixture
-// games. The parser must answer with edits or a reason and never throw. Edits it accepts must
+// games. The parser must answer with edits or a reason and never throw, and the reason must be
+// text a terminal can show whatever bytes of the file it quotes. Edits it accepts must
 // change nothing but the version's sites, read back as they were asked for, and survive
 // export followed by apply without a single byte changing.
 
@@ -45,9 +46,8 @@ TGame MakeGame(TGameVersion version) {
 
 // Building a fixture costs far more than one run, so each is built once.
 const std::array<TGame, 3>& Games() {
-    static const std::array<TGame, 3> games = {MakeGame(TGameVersion::Red),
-                                               MakeGame(TGameVersion::Blue),
-                                               MakeGame(TGameVersion::Yellow)};
+    static const std::array<TGame, 3> games = {
+        MakeGame(TGameVersion::Red), MakeGame(TGameVersion::Blue), MakeGame(TGameVersion::Yellow)};
     return games;
 }
 
@@ -73,6 +73,36 @@ void RequireMember(const TMemberEdit& asked, std::uint8_t level, int species) {
         Require(species == *asked.species);
 }
 
+// Whether a message can go to a terminal as it is: well-formed UTF-8 with no control
+// characters (C0, DEL, C1), whatever bytes of the edits it quotes.
+bool IsPrintable(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto first = static_cast<unsigned char>(text[i]);
+        if (first < 0x80) {
+            if (first < 0x20 || first == 0x7F)
+                return false;
+            ++i;
+            continue;
+        }
+        const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+        if (length == 0 || first > 0xF4 || i + length > text.size())
+            return false;
+        std::uint32_t code = first & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+            (code >= 0x80 && code <= 0x9F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 bool Untouched(const TMemberEdit& member) {
     return !member.species && !member.level;
 }
@@ -89,8 +119,7 @@ void RequireReadBack(const TRomImage& edited, TGameVersion version, const TEditS
         if (edits.following)
             Require(opening.following == *edits.following);
         RequireMember(edits.heroStarter, opening.heroStarter.level, opening.heroStarter.species);
-        RequireMember(edits.rivalStarter, opening.rivalStarter.level,
-                      opening.rivalStarter.species);
+        RequireMember(edits.rivalStarter, opening.rivalStarter.level, opening.rivalStarter.species);
     } else {
         Require(Untouched(edits.oakCatches) && !edits.following && Untouched(edits.heroStarter) &&
                 Untouched(edits.rivalStarter));
@@ -130,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TParsedEdits parsed = ParseEdits(text, game.version);
         if (parsed.error) {
             Require(!parsed.error->reason.empty());
+            Require(IsPrintable(DescribeEditError(*parsed.error)));
             continue;
         }
         const TRomImage edited = ApplyEdits(game.image, game.version, parsed.edits);

@@ -168,7 +168,8 @@ void NearIpsEof(FuzzedDataProvider& input) {
         // Close enough before 0x454F46 that a long run split into 0xFFFF-byte records may
         // have a record start there.
         const auto before = input.ConsumeIntegralInRange<std::size_t>(0, 0xFFFF + 16);
-        const auto at = cli::IpsEofOffset - before + input.ConsumeIntegralInRange<std::size_t>(0, 16);
+        const auto at =
+            cli::IpsEofOffset - before + input.ConsumeIntegralInRange<std::size_t>(0, 16);
         WriteRun(input, target, at, input.ConsumeIntegralInRange<std::size_t>(1, 2 * 0xFFFF));
     }
     if (input.ConsumeBool())
