@@ -165,12 +165,15 @@ void NearIpsEof(FuzzedDataProvider& input) {
     TBytes target = source;
     const int runs = input.ConsumeIntegralInRange(1, 3);
     for (int r = 0; r < runs && input.remaining_bytes() > 0; ++r) {
-        // Close enough before 0x454F46 that a long run split into 0xFFFF-byte records may
-        // have a record start there.
-        const auto before = input.ConsumeIntegralInRange<std::size_t>(0, 0xFFFF + 16);
-        const auto at =
-            cli::IpsEofOffset - before + input.ConsumeIntegralInRange<std::size_t>(0, 16);
-        WriteRun(input, target, at, input.ConsumeIntegralInRange<std::size_t>(1, 2 * 0xFFFF));
+        // A run that starts a few bytes either side of 0, 1 or 2 whole records before
+        // 0x454F46 and ends a few bytes either side of it: so the record that would start
+        // there comes of a change there, or of a long run split into 0xFFFF-byte records.
+        const auto records = input.ConsumeIntegralInRange<std::size_t>(0, 2);
+        const std::size_t at = cli::IpsEofOffset - records * cli::IpsMaxRecordSize - 8 +
+                               input.ConsumeIntegralInRange<std::size_t>(0, 16);
+        const std::size_t end =
+            cli::IpsEofOffset - 8 + input.ConsumeIntegralInRange<std::size_t>(0, 24);
+        WriteRun(input, target, at, end > at ? end - at : 1);
     }
     if (input.ConsumeBool())
         target.resize(target.size() + input.ConsumeIntegralInRange<std::size_t>(1, 16), 0);
