@@ -36,23 +36,10 @@ int Checked(TGameVersion version) {
 
 } // namespace
 
-class LayoutWarningTest : public QObject {
+class LayoutWarningTest : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TWindows> w;
-    std::unique_ptr<fixtures::TTempDir> dir;
-
 private slots:
-    void init() {
-        w = std::make_unique<TWindows>();
-        dir = std::make_unique<fixtures::TTempDir>();
-    }
-    void cleanup() {
-        w.reset();
-        dir.reset();
-    }
-
     void opensWithAWarningOnlyWhenTheLayoutIsUnknown_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<TGameVersion>("version");

@@ -42,26 +42,14 @@ std::uint8_t UnknownSpeciesByte() {
 
 } // namespace
 
-class OpenRomTest : public QObject {
+class OpenRomTest : public TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TWindows> w;
-    std::unique_ptr<fixtures::TTempDir> dir;
-
     QString Text(const char* combo) const { return w->Main<QComboBox>(combo)->currentText(); }
     int Level(const char* edit) const { return w->Main<QSpinBox>(edit)->value(); }
 
 private slots:
-    void init() {
-        w = std::make_unique<TWindows>();
-        dir = std::make_unique<fixtures::TTempDir>();
-    }
-    void cleanup() {
-        w.reset();
-        dir.reset();
-    }
-
     void opensEachGame_data() {
         QTest::addColumn<TGameVersion>("version");
         QTest::addColumn<QString>("name");

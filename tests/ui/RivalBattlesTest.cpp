@@ -16,13 +16,10 @@
 using namespace gauntry;
 using namespace gauntry::testing;
 
-class RivalBattlesTest : public QObject {
+class RivalBattlesTest : public TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TWindows> w;
-    std::unique_ptr<fixtures::TTempDir> dir;
-
     QComboBox* Species(int slot) const {
         return w->Main<QComboBox>(QByteArray("cmbRival" + QByteArray::number(slot)).constData());
     }
@@ -37,15 +34,6 @@ private:
     }
 
 private slots:
-    void init() {
-        w = std::make_unique<TWindows>();
-        dir = std::make_unique<fixtures::TTempDir>();
-    }
-    void cleanup() {
-        w.reset();
-        dir.reset();
-    }
-
     void everyBattleShowsItsOffsetAndParty_data() {
         QTest::addColumn<TGameVersion>("version");
         QTest::addColumn<int>("location");

@@ -146,23 +146,10 @@ public:
 
 } // namespace
 
-class SaveRomTest : public QObject {
+class SaveRomTest : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TWindows> w;
-    std::unique_ptr<fixtures::TTempDir> dir;
-
 private slots:
-    void init() {
-        w = std::make_unique<TWindows>();
-        dir = std::make_unique<fixtures::TTempDir>();
-    }
-    void cleanup() {
-        w.reset();
-        dir.reset();
-    }
-
     void writesExactlyTheBytesTheEditsCallFor_data() {
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(EditCases)); ++row)

@@ -13,23 +13,10 @@
 using namespace gauntry;
 using namespace gauntry::testing;
 
-class StarterTabTest : public QObject {
+class StarterTabTest : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TWindows> w;
-    std::unique_ptr<fixtures::TTempDir> dir;
-
 private slots:
-    void init() {
-        w = std::make_unique<TWindows>();
-        dir = std::make_unique<fixtures::TTempDir>();
-    }
-    void cleanup() {
-        w.reset();
-        dir.reset();
-    }
-
     void showsWhatTheReadSitesHold_data() {
         QTest::addColumn<TGameVersion>("version");
         QTest::newRow("Red") << TGameVersion::Red;

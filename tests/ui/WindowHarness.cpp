@@ -169,4 +169,14 @@ const char* const LevelEditNames[12] = {
     "txtrlevel3",      "txtrlevel4",      "txtrlevel5",      "txtrlevel6",
 };
 
+void TWindowTestCase::init() {
+    w = std::make_unique<TWindows>();
+    dir = std::make_unique<fixtures::TTempDir>();
+}
+
+void TWindowTestCase::cleanup() {
+    w.reset();
+    dir.reset();
+}
+
 } // namespace gauntry::testing

@@ -80,6 +80,19 @@ struct TWindows {
     template <typename T> T* About(const char* name) const { return Child<T>(frmAbout, name); }
 };
 
+// The base of the window tests that open ROMs: fresh windows and a fresh folder for every
+// test function, gone again after it.
+class TWindowTestCase : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<TWindows> w;
+    std::unique_ptr<fixtures::TTempDir> dir;
+
+private slots:
+    void init();
+    void cleanup();
+};
+
 // The path of a file in a temporary folder, as the window takes it.
 QString PathText(const std::filesystem::path& path);
 
