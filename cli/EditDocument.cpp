@@ -4,7 +4,6 @@
 #include "model/Species.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 namespace gauntry::cli {
@@ -40,16 +39,6 @@ std::string Item(const std::string& path, std::size_t index) {
 
 std::string FamilyName(TGameVersion version) {
     return IsYellow(version) ? "Pok\xC3\xA9mon Yellow" : "Pok\xC3\xA9mon Red and Blue";
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // A key given twice would leave it to the parser which one counts; the document is refused
@@ -280,10 +269,8 @@ private:
         if (value.is_number_unsigned() && value.get<std::uint64_t>() < LocationCount)
             return static_cast<int>(value.get<std::uint64_t>());
         if (value.is_string()) {
-            for (int location = 0; location < LocationCount; ++location)
-                if (SameIgnoringAsciiCase(value.get_ref<const std::string&>(),
-                                          LocationName(location)))
-                    return location;
+            if (const auto location = FindLocation(value.get_ref<const std::string&>()))
+                return *location;
             Fail(key, TypeOf(value) + " is not a battle location (\"Route 22 (1)\" ... "
                                       "\"Indigo Plateau\")");
         }

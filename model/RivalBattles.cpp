@@ -19,6 +19,13 @@ std::string_view LocationName(int location) {
     return LocationNames[static_cast<std::size_t>(location)];
 }
 
+std::optional<int> FindLocation(std::string_view name) {
+    for (int location = 0; location < LocationCount; ++location)
+        if (SameIgnoringCase(name, LocationNames[static_cast<std::size_t>(location)]))
+            return location;
+    return std::nullopt;
+}
+
 int PartySize(int location) {
     if (location < 0 || location >= LocationCount)
         return 0;

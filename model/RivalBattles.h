@@ -17,6 +17,9 @@ inline constexpr int NoCase = 0;
 // "Route 22 (1)" ... "Indigo Plateau"; empty outside 0 to 6.
 std::string_view LocationName(int location);
 
+// The location of a display name, compared without regard to ASCII case, or nothing.
+std::optional<int> FindLocation(std::string_view name);
+
 // Members of the rival's party at a location: 2, 4, 4, 5, 5, 6, 6; 0 outside 0 to 6.
 int PartySize(int location);
 

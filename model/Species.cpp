@@ -1,6 +1,5 @@
 #include "Species.h"
 
-#include <cctype>
 
 namespace gauntry {
 
@@ -42,16 +41,6 @@ constexpr std::array<std::int16_t, 256> MakeSpeciesOfByte() {
 }
 constexpr auto SpeciesOfByte = MakeSpeciesOfByte();
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::string_view SpeciesName(int position) {
@@ -71,6 +60,17 @@ std::optional<int> IndexToSpecies(std::uint8_t byte) {
     if (position == NoSpecies)
         return std::nullopt;
     return position;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    // ASCII only, whatever the locale: "É" must not match "é" in one locale and not another.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 std::optional<int> FindSpecies(std::string_view name) {

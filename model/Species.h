@@ -42,6 +42,9 @@ std::optional<int> IndexToSpecies(std::uint8_t byte);
 // The position of a display name, compared without regard to ASCII case, or nothing.
 std::optional<int> FindSpecies(std::string_view name);
 
+// Whether two texts are equal but for the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // Site helpers shared by every reader and writer: a site past the end of a short image
 // reads as level 0 and no species; a species of NoSpecies writes nothing.
 std::uint8_t ReadLevel(const TRomImage& image, std::int32_t offset);

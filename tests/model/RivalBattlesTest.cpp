@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <climits>
 #include <string>
 
@@ -107,6 +109,23 @@ TEST(RivalLocations, HaveTheirNamesAndSizes) {
         EXPECT_TRUE(LocationName(location).empty());
         EXPECT_EQ(PartySize(location), 0);
     }
+}
+
+TEST(RivalLocations, AreFoundByNameWithoutRegardToAsciiCase) {
+    struct {
+        const char* text;
+        std::optional<int> location;
+    } const rows[] = {
+        {"Route 22 (1)", 0},
+        {"INDIGO PLATEAU", 6},
+        {"pok\xC3\xA9mon tower", 3},
+        {"POK\xC3\x89MON TOWER", std::nullopt}, // only ASCII letters change case
+        {"Route 22", std::nullopt},
+        {"Route 22 (1) ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FindLocation(row.text), row.location) << row.text;
 }
 
 // ---- reading and writing parties ----------------------------------------------------------
