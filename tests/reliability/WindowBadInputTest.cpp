@@ -108,7 +108,7 @@ void PrintTo(const TOpenRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class WindowOpenTest : public testing::TestWithParam<TOpenRow> {};
+class WindowOpenTest : public ::testing::TestWithParam<TOpenRow> {};
 
 TEST_P(WindowOpenTest, AnswersClearlyAndWritesNothing) {
     const TOpenRow& row = GetParam();
@@ -128,7 +128,7 @@ TEST_P(WindowOpenTest, AnswersClearlyAndWritesNothing) {
     const TFolderState blueBefore = Capture(before.Path());
     w.Open(chosen);
 
-    const auto errors = w.dialogs.Of(Kind::Error);
+    const auto errors = w.dialogs.Shown(Kind::Error);
     switch (row.outcome) {
     case TOpened::Error:
         ASSERT_EQ(w.dialogs.shown.size(), 1u);
@@ -148,7 +148,7 @@ TEST_P(WindowOpenTest, AnswersClearlyAndWritesNothing) {
     case TOpened::Accepted:
         EXPECT_TRUE(errors.empty()) << Text(errors[0].text);
         // A warning about the layout is the only message such a file may bring.
-        for (const TMessage& warning : w.dialogs.Of(Kind::Warning))
+        for (const TMessage& warning : w.dialogs.Shown(Kind::Warning))
             EXPECT_TRUE(warning.text.contains(QStringLiteral("does not have the layout")))
                 << Text(warning.text);
         ASSERT_TRUE(w.frmMain->Image().has_value());
@@ -161,7 +161,7 @@ TEST_P(WindowOpenTest, AnswersClearlyAndWritesNothing) {
     EXPECT_EQ(DescribeChanges(blueBefore, Capture(before.Path())), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WindowOpenTest, testing::ValuesIn(OpenRows),
+INSTANTIATE_TEST_SUITE_P(Rows, WindowOpenTest, ::testing::ValuesIn(OpenRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Save, after the file changed under the window -------------------------------------------
@@ -226,7 +226,7 @@ void PrintTo(const TSaveRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class WindowSaveTest : public testing::TestWithParam<TSaveRow> {};
+class WindowSaveTest : public ::testing::TestWithParam<TSaveRow> {};
 
 TEST_P(WindowSaveTest, WritesTheEditsOrKeepsThemAndTheFile) {
     const TSaveRow& row = GetParam();
@@ -277,7 +277,7 @@ TEST_P(WindowSaveTest, WritesTheEditsOrKeepsThemAndTheFile) {
     EXPECT_EQ(fixtures::ReadFile(written), EditedRed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WindowSaveTest, testing::ValuesIn(SaveRows),
+INSTANTIATE_TEST_SUITE_P(Rows, WindowSaveTest, ::testing::ValuesIn(SaveRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -21,43 +21,6 @@ template <typename T> T* Named(const QObject* root, const char* name) {
 
 } // namespace
 
-std::optional<QString> TScriptedDialogs::AskRomPath(QWidget*) {
-    if (paths.empty())
-        return std::nullopt;
-    QString path = paths.front();
-    paths.pop_front();
-    return path;
-}
-
-void TScriptedDialogs::Warn(QWidget*, const QString& text) {
-    shown.push_back({TMessage::Kind::Warning, text});
-}
-
-void TScriptedDialogs::Inform(QWidget*, const QString&, const QString& text) {
-    shown.push_back({TMessage::Kind::Information, text});
-}
-
-void TScriptedDialogs::ReportError(QWidget*, const QString& text) {
-    shown.push_back({TMessage::Kind::Error, text});
-}
-
-bool TScriptedDialogs::AskYesNo(QWidget*, const QString& text) {
-    shown.push_back({TMessage::Kind::Question, text});
-    return false;
-}
-
-bool TScriptedDialogs::OpenAddress(const QUrl&) {
-    return false;
-}
-
-std::vector<TMessage> TScriptedDialogs::Of(TMessage::Kind kind) const {
-    std::vector<TMessage> result;
-    for (const TMessage& message : shown)
-        if (message.kind == kind)
-            result.push_back(message);
-    return result;
-}
-
 TWindow::TWindow() : frmMain(std::make_unique<TfrmMain>(dialogs)) {
     frmMain->show();
 }
@@ -65,7 +28,7 @@ TWindow::TWindow() : frmMain(std::make_unique<TfrmMain>(dialogs)) {
 TWindow::~TWindow() = default;
 
 void TWindow::Open(const std::filesystem::path& path) {
-    dialogs.paths.push_back(PathText(path));
+    dialogs.romPaths.push_back(PathText(path));
     frmMain->mnuOpenClick();
 }
 
@@ -100,10 +63,6 @@ QStringList TWindow::State() const {
                           ? QString::number(qHashBits(image->Bytes().data(), image->Bytes().size()))
                           : QStringLiteral("none"));
     return lines;
-}
-
-QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.u8string());
 }
 
 } // namespace gauntry::reliability

@@ -4,38 +4,22 @@
 // of our own: Open is handed a path, message boxes are recorded, nothing blocks.
 
 #include "ui/Unit1.h"
-#include "ui/UserDialogs.h"
+#include "ui/WindowHarness.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace gauntry::reliability {
 
-struct TMessage {
-    enum class Kind { Warning, Information, Error, Question };
-    Kind kind;
-    QString text;
-};
-
-class TScriptedDialogs : public TUserDialogs {
-public:
-    std::deque<QString> paths; // what Open is given, in turn; none left: cancelled
-    std::vector<TMessage> shown;
-
-    std::optional<QString> AskRomPath(QWidget*) override;
-    void Warn(QWidget*, const QString& text) override;
-    void Inform(QWidget*, const QString& caption, const QString& text) override;
-    void ReportError(QWidget*, const QString& text) override;
-    bool AskYesNo(QWidget*, const QString& text) override; // always No
-    bool OpenAddress(const QUrl&) override;
-
-    std::vector<TMessage> Of(TMessage::Kind kind) const;
-};
+// The window tests' recording seam: Open is handed the queued paths, every message box is
+// recorded, and every question is answered No.
+using TMessage = testing::TShownMessage;
+using TScriptedDialogs = testing::TRecordingDialogs;
+using testing::PathText;
 
 struct TWindow {
     TWindow();
@@ -57,7 +41,5 @@ struct TWindow {
 };
 
 inline constexpr std::int32_t FirstBattleLevelSite = 0x3A1E4;
-
-QString PathText(const std::filesystem::path& path);
 
 } // namespace gauntry::reliability
