@@ -111,19 +111,24 @@ void BM_WriteAllAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAllAndSave)->DenseRange(0, 2)->UseRealTime();
 
+// One plain fread of the whole file into `buffer`: the floor that the loads are held against.
+void PlainRead(const std::string& path, std::uint8_t* buffer) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
+    const std::size_t got = std::fread(buffer, 1, fixtures::RomSize, file);
+    std::fclose(file);
+    if (got != fixtures::RomSize)
+        throw std::runtime_error("short read of " + path);
+}
+
 // (c) The floor for (a): open, allocate a buffer of the file's size, one fread, close.
 void BM_PlainFread(benchmark::State& state) {
     const std::string path = Files().Path(TGameVersion::Red);
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            throw std::runtime_error("cannot open " + path);
         std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fixtures::RomSize]);
-        const std::size_t got = std::fread(buffer.get(), 1, fixtures::RomSize, file);
-        std::fclose(file);
-        if (got != fixtures::RomSize)
-            throw std::runtime_error("short read of " + path);
-        benchmark::DoNotOptimize(buffer[got - 1]);
+        PlainRead(path, buffer.get());
+        benchmark::DoNotOptimize(buffer[fixtures::RomSize - 1]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
@@ -134,14 +139,8 @@ void BM_PlainFreadReusedBuffer(benchmark::State& state) {
     const std::string path = Files().Path(TGameVersion::Red);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fixtures::RomSize]);
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            throw std::runtime_error("cannot open " + path);
-        const std::size_t got = std::fread(buffer.get(), 1, fixtures::RomSize, file);
-        std::fclose(file);
-        if (got != fixtures::RomSize)
-            throw std::runtime_error("short read of " + path);
-        benchmark::DoNotOptimize(buffer[got - 1]);
+        PlainRead(path, buffer.get());
+        benchmark::DoNotOptimize(buffer[fixtures::RomSize - 1]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
@@ -152,15 +151,9 @@ BENCHMARK(BM_PlainFreadReusedBuffer)->UseRealTime();
 void BM_PlainFreadIntoVector(benchmark::State& state) {
     const std::string path = Files().Path(TGameVersion::Red);
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            throw std::runtime_error("cannot open " + path);
         std::vector<std::uint8_t> buffer(fixtures::RomSize);
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-        std::fclose(file);
-        if (got != fixtures::RomSize)
-            throw std::runtime_error("short read of " + path);
-        benchmark::DoNotOptimize(buffer[got - 1]);
+        PlainRead(path, buffer.data());
+        benchmark::DoNotOptimize(buffer.back());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
