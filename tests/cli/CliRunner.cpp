@@ -48,6 +48,8 @@ TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool 
 #else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // Nothing the test runner was given on standard input reaches the tool.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (unwritableStdout)
         std::ofstream(outPath).close();
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),

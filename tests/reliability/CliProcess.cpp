@@ -3,9 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -16,78 +13,11 @@
 #include <unistd.h>
 #endif
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace gauntry::reliability {
 
-namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
-TCliProcess::TCliProcess(const std::vector<std::string>& args, const fs::path& scratch)
-    : outPath_(scratch / "cli-stdout.txt"), errPath_(scratch / "cli-stderr.txt") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> argv = {GAUNTRY_CLI};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, GAUNTRY_CLI, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " GAUNTRY_CLI);
-}
-
-TCliProcess::~TCliProcess() {
-    if (!ended_) {
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-}
-
-bool TCliProcess::Ended() {
-    if (!ended_) {
-        const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
-        ended_ = done == pid_;
-    }
-    return ended_;
-}
-
-TCliResult TCliProcess::Wait() {
-    while (!ended_) {
-        const pid_t done = ::waitpid(pid_, &status_, 0);
-        if (done == pid_)
-            ended_ = true;
-        else if (done < 0 && errno != EINTR)
-            throw std::runtime_error("lost the gauntry-cli process");
-    }
-    TCliResult result;
-    result.exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
-    result.out = ReadText(outPath_);
-    result.err = ReadText(errPath_);
-    return result;
-}
-
-TCliResult RunCli(const std::vector<std::string>& args, const fs::path& scratch) {
-    return TCliProcess(args, scratch).Wait();
-}
+using clitest::ReadText;
 
 #if defined(__linux__) && defined(__x86_64__)
 

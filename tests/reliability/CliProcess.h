@@ -1,43 +1,20 @@
 #pragma once
 
-// The real gauntry-cli binary as a process of its own: started, then waited for, so that a
-// test can act while it runs (between its reading the ROM and its writing it back).
+// The real gauntry-cli binary, run plainly or held under ptrace so that a test can act while
+// it runs (between its reading the ROM and its writing it back).
+
+#include "cli/CliRunner.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace gauntry::reliability {
 
-struct TCliResult {
-    int exitCode = -1; // 128 + the signal when the tool was killed by one
-    std::string out;
-    std::string err;
-};
-
-class TCliProcess {
-public:
-    // Starts gauntry-cli with `args`; its output goes to files under `scratch`.
-    TCliProcess(const std::vector<std::string>& args, const std::filesystem::path& scratch);
-    ~TCliProcess();
-    TCliProcess(const TCliProcess&) = delete;
-    TCliProcess& operator=(const TCliProcess&) = delete;
-
-    // Whether it has ended, without waiting.
-    bool Ended();
-    TCliResult Wait();
-
-private:
-    std::filesystem::path outPath_;
-    std::filesystem::path errPath_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool ended_ = false;
-};
-
-TCliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+// A run of the tool: its exit code (128 + the signal when one killed it) and what it said.
+using TCliResult = clitest::TRun;
+using clitest::RunCli;
 
 // Runs gauntry-cli with `args` under ptrace, holds it where it is about to open `path` for
 // the first time, runs `act`, and lets it go on. Apply opens its edits only once it has read
