@@ -56,6 +56,8 @@ struct TSetup {
     std::string inPlacePath = dir.Write("in-place.gb", image.Bytes()).string(); // changed by apply
     std::string editsPath =
         dir.Write("edits.json", std::vector<std::uint8_t>(edits.begin(), edits.end())).string();
+    // The image the full edit set makes: what the patches describe.
+    TRomImage edited = cli::ApplyEdits(image, Version, cli::ParseEdits(edits, Version).edits);
 };
 
 TSetup& Setup() {
@@ -112,18 +114,14 @@ void BM_CheckLayout(benchmark::State& state) {
 BENCHMARK(BM_CheckLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeIpsPatch(benchmark::State& state) {
-    const TRomImage edited =
-        cli::ApplyEdits(Setup().image, Version, cli::ParseEdits(Setup().edits, Version).edits);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::MakeIpsPatch(Setup().image.Bytes(), edited.Bytes()));
+        benchmark::DoNotOptimize(cli::MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
 }
 BENCHMARK(BM_MakeIpsPatch)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeBpsPatch(benchmark::State& state) {
-    const TRomImage edited =
-        cli::ApplyEdits(Setup().image, Version, cli::ParseEdits(Setup().edits, Version).edits);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::MakeBpsPatch(Setup().image.Bytes(), edited.Bytes()));
+        benchmark::DoNotOptimize(cli::MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
 }
 BENCHMARK(BM_MakeBpsPatch)->Unit(benchmark::kMicrosecond);
 
