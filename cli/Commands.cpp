@@ -1,13 +1,13 @@
 #include "Commands.h"
 
-#include "ApplyEdits.h"
-#include "BpsPatch.h"
-#include "EditDocument.h"
-#include "IpsPatch.h"
-#include "OutputFiles.h"
 #include "RomDocument.h"
-#include "model/LayoutCheck.h"
-#include "model/Species.h"
+#include "core/ApplyEdits.h"
+#include "core/Messages.h"
+#include "core/Opening.h"
+#include "core/Patches.h"
+#include "core/Rules.h"
+#include "core/json/EditDocument.h"
+#include "model/SameFile.h"
 #include "model/StarterSites.h"
 
 #include <optional>
@@ -27,19 +27,12 @@ std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-struct TLoadedRom {
-    TRomImage image;
-    TGameVersion version = TGameVersion::None;
-};
-
-TLoadedRom LoadRom(const std::string& path) {
-    TLoadedRom rom;
-    rom.image.LoadFromFile(path);
-    rom.version = DetectVersion(rom.image);
+// A readable file of a known game; the layout is checked against `releases`.
+TOpenedRom LoadRom(const std::string& path,
+                   const std::vector<TKnownRelease>& releases = EnglishReleases()) {
+    TOpenedRom rom = OpenRom(path, releases);
     if (rom.version == TGameVersion::None)
-        throw TCommandFailure{ExitFileError, "Cannot open " + Quoted(path) +
-                                                 ": it is not a Pok\xC3\xA9mon Red, Blue or Yellow "
-                                                 "ROM (the byte at 0x13C names no known game)"};
+        throw TCommandFailure{ExitFileError, "Cannot open " + Quoted(path) + ": " + NotAGameReason()};
     return rom;
 }
 
@@ -92,8 +85,8 @@ void CheckOutputPaths(const TApplyOptions& options) {
 
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err) {
     return Run(out, err, [&] {
-        const TLoadedRom loaded = LoadRom(rom);
-        out << ShowText(loaded.image, loaded.version, CheckLayout(loaded.image, loaded.version));
+        const TOpenedRom loaded = LoadRom(rom);
+        out << ShowText(loaded.image, loaded.version, loaded.layout);
         return ExitSuccess;
     });
 }
@@ -101,16 +94,12 @@ int RunShow(const std::string& rom, std::ostream& out, std::ostream& err) {
 int RunExport(const std::string& rom, const std::string& output, std::ostream& out,
               std::ostream& err) {
     return Run(out, err, [&] {
-        const TLoadedRom loaded = LoadRom(rom);
-        const std::string json =
-            ExportJson(loaded.image, loaded.version, CheckLayout(loaded.image, loaded.version));
-        if (output.empty()) {
+        const TOpenedRom loaded = LoadRom(rom);
+        const std::string json = ExportJson(loaded.image, loaded.version, loaded.layout);
+        if (output.empty())
             out << json;
-        } else {
-            TOutputFiles files;
-            files.Add(output, std::vector<std::uint8_t>(json.begin(), json.end()));
-            files.WriteAll();
-        }
+        else
+            SaveWholeFile(output, std::vector<std::uint8_t>(json.begin(), json.end()));
         return ExitSuccess;
     });
 }
@@ -118,22 +107,19 @@ int RunExport(const std::string& rom, const std::string& output, std::ostream& o
 int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err) {
     return Run(out, err, [&] {
         CheckOutputPaths(options);
-        const TLoadedRom rom = LoadRom(options.rom);
+        // Only "unknown" matters here, and it never depends on the release table (a release
+        // holds every framing byte), so the pass over the whole file for its CRC-32 is saved.
+        const TOpenedRom rom = LoadRom(options.rom, {});
 
-        TRomImage editsFile;
-        editsFile.LoadFromFile(options.edits);
-        const auto& text = editsFile.Bytes();
+        const std::vector<std::uint8_t> text = ReadWholeFile(options.edits);
         const TParsedEdits parsed = ParseEdits(
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rom.version);
         if (parsed.error)
             throw TCommandFailure{ExitUsageError, "Invalid edits in " + Quoted(options.edits) +
                                                       ": " + DescribeEditError(*parsed.error)};
 
-        // Only "unknown" matters here, and it never depends on the release table (a release
-        // holds every framing byte), so the pass over the whole file for its CRC-32 is saved.
-        const TLayoutReport layout = CheckLayout(rom.image, rom.version, {});
-        if (layout.status == TLayoutStatus::Unknown) {
-            const std::string why = UnknownLayoutWarning(rom.version, layout);
+        if (rom.layout.status == TLayoutStatus::Unknown) {
+            const std::string why = UnknownLayoutWarning(rom.version, rom.layout);
             if (!options.force)
                 throw TCommandFailure{ExitUnknownLayout, "Refusing to apply the edits to " +
                                                              Quoted(options.rom) + ": " + why +
@@ -143,20 +129,17 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
         }
 
         TRomImage edited = ApplyEdits(rom.image, rom.version, parsed.edits);
-        if (const auto equal = EqualStarters(edited, rom.version)) {
-            const int species = ReadStarterSites(edited, rom.version)
-                                    .starters[static_cast<std::size_t>(equal->first - 1)];
-            const std::string why = "Pok\xC3\xA9"
-                                    "Balls " +
-                                    std::to_string(equal->first) + " and " +
-                                    std::to_string(equal->second) + " would both hold " +
-                                    std::string(SpeciesName(species)) +
-                                    ": the rival's teams will not follow the player's choice.";
-            if (!options.force)
-                throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
-                                                          Quoted(options.edits) + ": " + why +
-                                                          " Use --force to write anyway."};
-            err << "gauntry-cli: Warning: " << why << " Writing anyway (--force).\n";
+        if (!IsYellow(rom.version)) {
+            const auto starters = ReadStarterSites(edited, rom.version).starters;
+            if (const auto equal = EqualStarters(starters)) {
+                const std::string why = EqualStartersWarning(
+                    *equal, starters[static_cast<std::size_t>(equal->first - 1)]);
+                if (!options.force)
+                    throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
+                                                              Quoted(options.edits) + ": " + why +
+                                                              " Use --force to write anyway."};
+                err << "gauntry-cli: Warning: " << why << " Writing anyway (--force).\n";
+            }
         }
 
         const std::vector<TByteChange> changes = ChangedBytes(rom.image.Bytes(), edited.Bytes());
@@ -167,37 +150,37 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
             return ExitSuccess;
         }
 
-        // The patches first: the edited image then moves into the set of files to write.
-        std::optional<TPatch> ips;
-        if (!options.ips.empty()) {
-            ips = MakeIpsPatch(rom.image.Bytes(), edited.Bytes());
-            if (ips->error)
-                throw TCommandFailure{ExitUsageError, "Cannot make the IPS patch " +
-                                                          Quoted(options.ips) + ": " + *ips->error +
-                                                          "; use --bps instead"};
-        }
-        std::vector<std::uint8_t> bps;
+        const auto patch = [&](TPatchFormat format, const std::string& path) {
+            TPatch made = MakePatch(format, rom.image.Bytes(), edited.Bytes());
+            if (made.error)
+                throw TCommandFailure{ExitUsageError, "Cannot make the IPS patch " + Quoted(path) +
+                                                          ": " + *made.error + "; use --bps instead"};
+            return std::move(made.bytes);
+        };
+        std::vector<std::uint8_t> ips, bps;
+        if (!options.ips.empty())
+            ips = patch(TPatchFormat::Ips, options.ips);
         if (!options.bps.empty())
-            bps = MakeBpsPatch(rom.image.Bytes(), edited.Bytes());
+            bps = patch(TPatchFormat::Bps, options.bps);
 
-        TOutputFiles files;
+        std::vector<TFileToSave> files;
         std::vector<std::string> report;
         const std::string changed = " (" + std::to_string(changes.size()) +
                                     (changes.size() == 1 ? " byte" : " bytes") + " changed)";
         if (!options.output.empty() || (options.ips.empty() && options.bps.empty())) {
             const std::string& target = options.output.empty() ? options.rom : options.output;
-            files.Add(target, std::move(edited));
+            files.push_back({target, &edited.Bytes()});
             report.push_back("Saved " + Quoted(target) + changed);
         }
-        if (ips) {
-            files.Add(options.ips, std::move(ips->bytes));
+        if (!options.ips.empty()) {
+            files.push_back({options.ips, &ips});
             report.push_back("Wrote the IPS patch " + Quoted(options.ips) + changed);
         }
         if (!options.bps.empty()) {
-            files.Add(options.bps, std::move(bps));
+            files.push_back({options.bps, &bps});
             report.push_back("Wrote the BPS patch " + Quoted(options.bps) + changed);
         }
-        files.WriteAll();
+        SaveFiles(files);
         for (const std::string& line : report)
             err << line << "\n";
         return ExitSuccess;

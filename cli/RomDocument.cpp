@@ -1,6 +1,6 @@
 #include "RomDocument.h"
 
-#include "JsonText.h"
+#include "core/json/JsonText.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
@@ -33,8 +33,8 @@ std::string SpeciesText(int position, std::optional<std::uint8_t> stored) {
     return stored ? "unknown species (byte " + Hex(*stored, 2) + ")" : "nothing (past the end)";
 }
 
-std::string MemberText(std::uint8_t level, int species, std::optional<std::uint8_t> stored) {
-    return std::to_string(level) + " " + SpeciesText(species, stored);
+std::string MemberText(const TLevelSpecies& member) {
+    return std::to_string(member.level) + " " + SpeciesText(member.species, member.stored);
 }
 
 // Columns are counted in characters, not bytes: "Pokémon Tower" is 13 wide.
@@ -82,7 +82,7 @@ std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayo
         const TRivalParty party = ReadRivalParty(image, battle);
         TJson members = TJson::array();
         for (int k = 0; k < party.size; ++k) {
-            const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+            const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
             members.push_back(MemberValue(member.species, member.level));
         }
         battles.push_back(TJson{
@@ -119,48 +119,25 @@ std::string LayoutSummary(const TLayoutReport& layout) {
     return text;
 }
 
-std::string UnknownLayoutWarning(TGameVersion version, const TLayoutReport& layout) {
-    return "This ROM does not have the layout of the English " +
-           std::string(VersionDisplayName(version)) + " (" + std::to_string(layout.differing) +
-           " of " + std::to_string(layout.checked) +
-           " checked places differ). It may be a translation or a modified game; saving could "
-           "damage it.";
-}
-
 std::string ShowText(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
     std::string text = "Game: " + std::string(VersionDisplayName(version)) + "\n";
     if (IsYellow(version)) {
-        const auto& s = YellowSites;
         const TYellowOpening o = ReadYellowOpeningSites(image);
-        text += "Oak catches: " +
-                MemberText(o.oakCatch.level, o.oakCatch.species, image.ReadByte(s.oakSpecies)) +
-                "\n";
+        text += "Oak catches: " + MemberText(o.oakCatch) + "\n";
         // The game stores the follower's species byte plus 1; show what is stored.
-        text +=
-            "Following Pok\xC3\xA9mon: " + SpeciesText(o.following, image.ReadByte(s.following)) +
-            (o.following == NoSpecies && image.ReadByte(s.following) ? ", plus 1" : "") + "\n";
-        text +=
-            "Hero's starter: " +
-            MemberText(o.heroStarter.level, o.heroStarter.species, image.ReadByte(s.heroSpecies)) +
-            "\n";
-        text += "Rival's starter: " +
-                MemberText(o.rivalStarter.level, o.rivalStarter.species,
-                           image.ReadByte(s.rivalSpecies)) +
-                "\n";
+        text += "Following Pok\xC3\xA9mon: " + SpeciesText(o.following, o.storedFollowing) +
+                (o.following == NoSpecies && o.storedFollowing ? ", plus 1" : "") + "\n";
+        text += "Hero's starter: " + MemberText(o.heroStarter) + "\n";
+        text += "Rival's starter: " + MemberText(o.rivalStarter) + "\n";
     } else {
-        const auto& sites = StarterSitesFor(version);
         const TRedBlueStarters values = ReadStarterSites(image, version);
         text += "Starters:";
         for (std::size_t i = 0; i < 3; ++i)
-            text += (i ? ", " : " ") +
-                    SpeciesText(values.starters[i], image.ReadByte(sites[i].readSite));
+            text += (i ? ", " : " ") + SpeciesText(values.starters[i], values.storedStarters[i]);
         text += "\nFirst rival battle:";
-        for (std::size_t i = 0; i < 3; ++i) {
-            const TLevelSpecies& member = values.firstBattle[i];
+        for (std::size_t i = 0; i < 3; ++i)
             text += (i ? ", " : " ") + CaseText(static_cast<int>(i) + 1) + ": " +
-                    MemberText(member.level, member.species,
-                               image.ReadByte(FirstRivalBattleSites[i].species));
-        }
+                    MemberText(values.firstBattle[i]);
         text += "\n";
     }
     text += "Layout: " + LayoutSummary(layout) + "\n";
@@ -170,11 +147,8 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
         text += "  " + Padded(std::string(LocationName(battle.location)), 16) +
                 Padded(CaseText(battle.caseNumber), 9) +
                 Padded(Hex(static_cast<std::uint32_t>(battle.offset), 5), 9);
-        for (int k = 0; k < party.size; ++k) {
-            const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
-            text += (k ? ", " : "") + MemberText(member.level, member.species,
-                                                 image.ReadByte(battle.offset + 2 * k + 1));
-        }
+        for (int k = 0; k < party.size; ++k)
+            text += (k ? ", " : "") + MemberText(party.members[static_cast<std::size_t>(k)]);
         text += "\n";
     }
     return text;

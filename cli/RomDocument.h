@@ -24,9 +24,4 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
 // 0x03A1ED: 0xFF expected, 0x12 found)".
 std::string LayoutSummary(const TLayoutReport& layout);
 
-// Why an image of unknown layout is not written: "This ROM does not have the layout of the
-// English Pokémon Red (3 of 128 checked places differ). It may be a translation or a modified
-// game; saving could damage it."
-std::string UnknownLayoutWarning(TGameVersion version, const TLayoutReport& layout);
-
 } // namespace gauntry::cli

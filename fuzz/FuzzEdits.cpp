@@ -4,8 +4,8 @@
 // change nothing but the version's sites, read back as they were asked for, and survive
 // export followed by apply without a single byte changing.
 
-#include "cli/ApplyEdits.h"
-#include "cli/EditDocument.h"
+#include "core/ApplyEdits.h"
+#include "core/json/EditDocument.h"
 #include "cli/RomDocument.h"
 #include "fixtures/RomFixture.h"
 #include "model/EditableSites.h"

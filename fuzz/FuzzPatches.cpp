@@ -4,9 +4,9 @@
 // buffers changed, grown and cut short (which IPS must refuse); and, now and then, a 5 MiB
 // buffer changed around 0x454F46, where an IPS record may not start.
 
-#include "PatchAppliers.h"
-#include "cli/BpsPatch.h"
-#include "cli/IpsPatch.h"
+#include "fixtures/PatchAppliers.h"
+#include "core/BpsPatch.h"
+#include "core/IpsPatch.h"
 #include "fixtures/RomFixture.h"
 #include "model/EditableSites.h"
 
@@ -29,14 +29,14 @@ void Require(bool condition) {
 
 // Whether a byte at or past 16 MiB differs (or exists only in the target): IPS cannot say it.
 bool ChangesPastIpsReach(const TBytes& source, const TBytes& target) {
-    for (std::size_t i = target.size(); i-- > cli::IpsOffsetLimit;)
+    for (std::size_t i = target.size(); i-- > IpsOffsetLimit;)
         if (i >= source.size() || source[i] != target[i])
             return true;
     return false;
 }
 
 void RequireIpsRoundTrip(const TBytes& source, const TBytes& target) {
-    const cli::TPatch ips = cli::MakeIpsPatch(source, target);
+    const TPatch ips = MakeIpsPatch(source, target);
     const bool refused = target.size() < source.size() || ChangesPastIpsReach(source, target);
     if (ips.error) {
         Require(refused && ips.bytes.empty() && !ips.error->empty());
@@ -44,18 +44,18 @@ void RequireIpsRoundTrip(const TBytes& source, const TBytes& target) {
     }
     Require(!refused);
     std::string problem;
-    const auto applied = clitest::ApplyIps(source, ips.bytes, problem);
+    const auto applied = fixtures::ApplyIps(source, ips.bytes, problem);
     Require(applied && *applied == target);
-    for (const clitest::TIpsRecord& record : clitest::IpsRecords(ips.bytes)) {
-        Require(record.offset != cli::IpsEofOffset);
-        Require(record.size >= 1 && record.size <= cli::IpsMaxRecordSize); // never run-length
+    for (const fixtures::TIpsRecord& record : fixtures::IpsRecords(ips.bytes)) {
+        Require(record.offset != IpsEofOffset);
+        Require(record.size >= 1 && record.size <= IpsMaxRecordSize); // never run-length
         Require(record.offset + record.size <= target.size());
     }
 }
 
 void RequireBpsRoundTrip(const TBytes& source, const TBytes& target) {
     std::string problem;
-    const auto applied = clitest::ApplyBps(source, cli::MakeBpsPatch(source, target), problem);
+    const auto applied = fixtures::ApplyBps(source, MakeBpsPatch(source, target), problem);
     Require(applied && *applied == target);
 }
 
@@ -169,10 +169,10 @@ void NearIpsEof(FuzzedDataProvider& input) {
         // 0x454F46 and ends a few bytes either side of it: so the record that would start
         // there comes of a change there, or of a long run split into 0xFFFF-byte records.
         const auto records = input.ConsumeIntegralInRange<std::size_t>(0, 2);
-        const std::size_t at = cli::IpsEofOffset - records * cli::IpsMaxRecordSize - 8 +
+        const std::size_t at = IpsEofOffset - records * IpsMaxRecordSize - 8 +
                                input.ConsumeIntegralInRange<std::size_t>(0, 16);
         const std::size_t end =
-            cli::IpsEofOffset - 8 + input.ConsumeIntegralInRange<std::size_t>(0, 24);
+            IpsEofOffset - 8 + input.ConsumeIntegralInRange<std::size_t>(0, 24);
         WriteRun(input, target, at, end > at ? end - at : 1);
     }
     if (input.ConsumeBool())

@@ -12,14 +12,15 @@ std::vector<std::int32_t> EditableSites(TGameVersion version) {
     std::vector<std::int32_t> sites;
     if (IsYellow(version)) {
         const auto& s = YellowSites;
-        sites = {s.oakSpecies,   s.following,  s.heroSpecies, s.heroSpecies2,
-                 s.rivalSpecies, s.oakLevel,   s.heroLevel,   s.rivalLevel};
+        sites = {s.oakSpecies.offset, s.following.offset, s.heroSpecies.offset,
+                 s.heroSpecies2.offset, s.rivalSpecies, s.oakLevel.offset,
+                 s.heroLevel.offset, s.rivalLevel.offset};
     } else {
         for (const auto& starter : StarterSitesFor(version))
-            sites.insert(sites.end(), starter.writeSites.begin(),
-                         starter.writeSites.begin() + starter.count);
+            for (const TSite& site : starter)
+                sites.push_back(site.offset);
         for (const auto& pair : FirstRivalBattleSites)
-            sites.insert(sites.end(), {pair.level, pair.species});
+            sites.insert(sites.end(), {pair.level.offset, pair.species});
     }
     for (const TRivalBattle& battle : RivalBattleTable(version))
         for (int i = 0; i < 2 * battle.size; ++i)

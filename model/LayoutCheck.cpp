@@ -15,34 +15,6 @@ const std::array<TKnownRelease, 3> KnownReleases = {{
     {TGameVersion::Yellow, 1048576, 0x7D527D62},
 }};
 
-namespace {
-
-struct TFrame {
-    std::int32_t site;
-    std::uint8_t before; // the byte the English game holds just before the site
-};
-
-// clang-format off
-// What stands before each Red and Blue starter site: the instruction or table entry that
-// uses it. The Champion's Room sites come from the version's own table.
-constexpr std::array<TFrame, 26> RedBlueStarterFrames = {{
-    {0x1CC84, 0xFE}, {0x39CF8, 0xFE}, {0x1CC88, 0xFE}, {0x1CDC8, 0xFE}, {0x19591, 0xFE},
-    {0x51CAF, 0xFE}, {0x6060E, 0xFE}, {0x61450, 0xFE}, {0x1CDD0, 0xFE}, {0x19599, 0xFE},
-    {0x39CF2, 0xFE}, {0x51CB7, 0xFE}, {0x60616, 0xFE}, {0x61458, 0xFE},
-    {0x1D10E, 0x3E}, {0x1D126, 0x3E}, {0x1D11F, 0x3E}, {0x1D104, 0x3E}, {0x1D130, 0x3E},
-    {0x1D115, 0x3E},
-    {0x50FAF, 0xC9}, {0x510D9, 0xC9},
-    {0x50FB1, 0x04}, {0x50FB3, 0x05}, {0x510DB, 0x0A}, {0x510DD, 0x0B},
-}};
-
-constexpr std::array<TFrame, 6> YellowOpeningFrames = {{
-    {0x18F19, 0x3E}, {0x18F1E, 0x3E}, {0x1CB41, 0x3E}, {0x1CB66, 0x3E}, {0x1CB61, 0x3E},
-    {0xFCDC9, 0xFE},
-}};
-// clang-format on
-
-} // namespace
-
 std::string_view LayoutStatusName(TLayoutStatus status) {
     switch (status) {
     case TLayoutStatus::Release:
@@ -62,20 +34,20 @@ std::vector<TLayoutPlace> FramingBytes(TGameVersion version) {
     };
     if (version == TGameVersion::None)
         return places;
+    const auto before = [&expect](const TSite& site) { expect(site.offset - 1, site.before); };
     if (IsYellow(version)) {
-        for (const TFrame& frame : YellowOpeningFrames)
-            expect(frame.site - 1, frame.before);
-        expect(YellowSites.rivalLevel - 1, 0x00);
-        expect(YellowSites.rivalSpecies + 1, 0x00);
+        const auto& s = YellowSites;
+        for (const TSite& site : {s.oakSpecies, s.following, s.heroSpecies, s.heroSpecies2,
+                                  s.oakLevel, s.heroLevel, s.rivalLevel})
+            before(site);
+        expect(s.rivalEnd.offset, s.rivalEnd.expected);
     } else {
-        for (const TFrame& frame : RedBlueStarterFrames)
-            expect(frame.site - 1, frame.before);
-        const auto& sites = StarterSitesFor(version);
-        expect(sites[1].writeSites[10] - 1, 0xFE); // Champion's Room
-        expect(sites[2].writeSites[10] - 1, 0xFE);
+        for (const auto& starter : StarterSitesFor(version))
+            for (const TSite& site : starter)
+                before(site);
         for (const auto& pair : FirstRivalBattleSites)
-            expect(pair.level - 1, 0x00);
-        expect(FirstRivalBattleSites[2].species + 1, 0x00);
+            before(pair.level);
+        expect(FirstRivalBattleEnd.offset, FirstRivalBattleEnd.expected);
     }
     // Trainer data: a party starts after an 0xFF and is closed by an 0x00.
     for (const TRivalBattle& battle : RivalBattleTable(version)) {
@@ -87,9 +59,13 @@ std::vector<TLayoutPlace> FramingBytes(TGameVersion version) {
     return places;
 }
 
-TLayoutReport CheckLayout(const TRomImage& image, TGameVersion version) {
+const std::vector<TKnownRelease>& EnglishReleases() {
     static const std::vector<TKnownRelease> releases(KnownReleases.begin(), KnownReleases.end());
-    return CheckLayout(image, version, releases);
+    return releases;
+}
+
+TLayoutReport CheckLayout(const TRomImage& image, TGameVersion version) {
+    return CheckLayout(image, version, EnglishReleases());
 }
 
 TLayoutReport CheckLayout(const TRomImage& image, TGameVersion version,

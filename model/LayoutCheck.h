@@ -31,6 +31,7 @@ struct TKnownRelease {
 
 // The English releases of Red, Blue and Yellow.
 extern const std::array<TKnownRelease, 3> KnownReleases;
+const std::vector<TKnownRelease>& EnglishReleases(); // the same, as the checks take them
 
 struct TLayoutPlace {
     std::int32_t offset;

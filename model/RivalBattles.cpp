@@ -1,6 +1,10 @@
 #include "RivalBattles.h"
 
+#include "detail/SiteBytes.h"
+
 namespace gauntry {
+
+using namespace detail;
 
 namespace {
 
@@ -8,8 +12,6 @@ constexpr std::array<std::string_view, LocationCount> LocationNames = {
     "Route 22 (1)", "Cerulean City",       "SS Anne",        "Pok\xC3\xA9mon Tower",
     "Silph Co.",    "Route 22 (2)",        "Indigo Plateau",
 };
-
-constexpr std::array<int, LocationCount> PartySizes = {2, 4, 4, 5, 5, 6, 6};
 
 } // namespace
 
@@ -26,16 +28,22 @@ std::optional<int> FindLocation(std::string_view name) {
     return std::nullopt;
 }
 
-int PartySize(int location) {
-    if (location < 0 || location >= LocationCount)
-        return 0;
-    return PartySizes[static_cast<std::size_t>(location)];
-}
-
 TRivalBattleList RivalBattleTable(TGameVersion version) {
     if (IsYellow(version))
         return {YellowRivalBattles.data(), YellowRivalBattles.size()};
     return {RedBlueRivalBattles.data(), RedBlueRivalBattles.size()};
+}
+
+int PartySize(int location) {
+    for (const TRivalBattle& battle : RedBlueRivalBattles)
+        if (battle.location == location)
+            return battle.size;
+    return 0;
+}
+
+bool LocationHasCases(TGameVersion version, int location) {
+    const auto battle = FindRivalBattle(version, location, 1);
+    return battle && battle->caseNumber != NoCase;
 }
 
 std::optional<TRivalBattle> FindRivalBattle(TGameVersion version, int location, int caseNumber) {
@@ -53,8 +61,7 @@ TRivalParty ReadRivalParty(const TRomImage& image, const TRivalBattle& battle) {
     party.size = battle.size;
     for (int k = 0; k < battle.size; ++k) {
         const std::int32_t at = battle.offset + 2 * k;
-        party.members[static_cast<std::size_t>(k)].species = ReadSpecies(image, at + 1);
-        party.members[static_cast<std::size_t>(k)].level = ReadLevel(image, at);
+        party.members[static_cast<std::size_t>(k)] = ReadLevelSpecies(image, at, at + 1);
     }
     return party;
 }
@@ -62,7 +69,7 @@ TRivalParty ReadRivalParty(const TRomImage& image, const TRivalBattle& battle) {
 void WriteRivalParty(TRomImage& image, const TRivalBattle& battle, const TRivalParty& party) {
     for (int k = 0; k < battle.size; ++k) {
         const std::int32_t at = battle.offset + 2 * k;
-        const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+        const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
         image.WriteByte(at, member.level);
         WriteSpecies(image, at + 1, member.species);
     }

@@ -20,8 +20,6 @@ std::string_view LocationName(int location);
 // The location of a display name, compared without regard to ASCII case, or nothing.
 std::optional<int> FindLocation(std::string_view name);
 
-// Members of the rival's party at a location: 2, 4, 4, 5, 5, 6, 6; 0 outside 0 to 6.
-int PartySize(int location);
 
 struct TRivalBattle {
     int location;        // 0 to 6
@@ -30,14 +28,9 @@ struct TRivalBattle {
     int size;            // members; the record is 2 * size bytes: level, species, level, ...
 };
 
-struct TPartyMember {
-    std::uint8_t level = 0;
-    int species = NoSpecies;
-};
-
 struct TRivalParty {
     int size = 0;
-    std::array<TPartyMember, MaxPartySize> members{};
+    std::array<TLevelSpecies, MaxPartySize> members{};
 };
 
 // clang-format off
@@ -72,6 +65,13 @@ struct TRivalBattleList {
     std::size_t size() const { return count; }
 };
 TRivalBattleList RivalBattleTable(TGameVersion version);
+
+// Members of the rival's party at a location, as the battle table has it (the same in every
+// version): 2, 4, 4, 5, 5, 6, 6; 0 outside 0 to 6.
+int PartySize(int location);
+
+// Whether the rival's party at a location depends on the case, or is the one party for all.
+bool LocationHasCases(TGameVersion version, int location);
 
 // Yellow uses its own table, every other version the Red and Blue one. The case is ignored
 // where the location takes none. Nothing for a location outside 0 to 6 or a case outside 1 to 3.

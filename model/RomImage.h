@@ -5,28 +5,14 @@
 // file offset each editable byte lives. Readers turn bytes at those sites into plain
 // records; writers put records back byte by byte. Only Load and Save touch the disk.
 
+#include "SafeFile.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace gauntry {
-
-class TFileSystem;
-
-// The one error type that leaves the model: a file that could not be read or written.
-// what() names the file and gives the system's reason.
-class TRomError : public std::runtime_error {
-public:
-    TRomError(const std::string& action, std::string path, std::string reason);
-    const std::string& Path() const { return path_; }
-    const std::string& Reason() const { return reason_; }
-
-private:
-    std::string path_;
-    std::string reason_;
-};
 
 class TRomImage {
 public:
@@ -34,13 +20,14 @@ public:
     explicit TRomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
     // Replaces the content with the whole file. On failure the image is as it was.
-    void LoadFromFile(const std::string& path);
+    void LoadFromFile(const std::string& path) { bytes_ = ReadWholeFile(path); }
 
     // Writes the whole image over the file without ever leaving it emptied or cut short:
     // a temporary file beside it, synced, then renamed over it. A symbolic link keeps
     // pointing at its target, which is the file rewritten; the file keeps its permissions.
-    void SaveToFile(const std::string& path) const;
-    void SaveToFile(const std::string& path, TFileSystem& fs) const;
+    void SaveToFile(const std::string& path, TFileSystem& fs = SystemFileSystem()) const {
+        SaveWholeFile(path, bytes_, fs);
+    }
 
     // Nothing at or past the end.
     std::optional<std::uint8_t> ReadByte(std::int32_t offset) const;

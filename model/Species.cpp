@@ -1,5 +1,6 @@
 #include "Species.h"
 
+#include "detail/SiteBytes.h"
 
 namespace gauntry {
 
@@ -62,38 +63,11 @@ std::optional<int> IndexToSpecies(std::uint8_t byte) {
     return position;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    // ASCII only, whatever the locale: "É" must not match "é" in one locale and not another.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 std::optional<int> FindSpecies(std::string_view name) {
     for (int position = 0; position < SpeciesCount; ++position)
-        if (SameIgnoringCase(name, Names[static_cast<std::size_t>(position)]))
+        if (detail::SameIgnoringCase(name, Names[static_cast<std::size_t>(position)]))
             return position;
     return std::nullopt;
-}
-
-std::uint8_t ReadLevel(const TRomImage& image, std::int32_t offset) {
-    return image.ReadByte(offset).value_or(0);
-}
-
-int ReadSpecies(const TRomImage& image, std::int32_t offset) {
-    const auto byte = image.ReadByte(offset);
-    if (!byte)
-        return NoSpecies;
-    return IndexToSpecies(*byte).value_or(NoSpecies);
-}
-
-void WriteSpecies(TRomImage& image, std::int32_t offset, int position) {
-    if (position != NoSpecies)
-        image.WriteByte(offset, SpeciesToIndex(position));
 }
 
 } // namespace gauntry

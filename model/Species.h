@@ -29,6 +29,19 @@ inline constexpr std::array<std::uint8_t, SpeciesCount> IndexTable = {
 };
 // clang-format on
 
+// A species as read from one site, with the level that goes with it where there is one.
+struct TLevelSpecies {
+    TLevelSpecies(std::uint8_t level = 0, int species = NoSpecies,
+                  std::optional<std::uint8_t> stored = std::nullopt)
+        : level(level), species(species), stored(stored) {}
+
+    std::uint8_t level;
+    int species;
+    // The byte the species site holds (nothing past the end), so that a byte that is no
+    // species can be shown as it is; writers ignore it.
+    std::optional<std::uint8_t> stored;
+};
+
 // The display name of a position 0 to 151 (empty outside).
 std::string_view SpeciesName(int position);
 
@@ -41,14 +54,5 @@ std::optional<int> IndexToSpecies(std::uint8_t byte);
 
 // The position of a display name, compared without regard to ASCII case, or nothing.
 std::optional<int> FindSpecies(std::string_view name);
-
-// Whether two texts are equal but for the case of ASCII letters.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-
-// Site helpers shared by every reader and writer: a site past the end of a short image
-// reads as level 0 and no species; a species of NoSpecies writes nothing.
-std::uint8_t ReadLevel(const TRomImage& image, std::int32_t offset);
-int ReadSpecies(const TRomImage& image, std::int32_t offset);
-void WriteSpecies(TRomImage& image, std::int32_t offset, int position);
 
 } // namespace gauntry

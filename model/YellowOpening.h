@@ -8,21 +8,23 @@ namespace gauntry {
 struct TYellowOpening {
     TLevelSpecies oakCatch{};
     int following = NoSpecies;
+    std::optional<std::uint8_t> storedFollowing; // the byte as stored, plus 1
     TLevelSpecies heroStarter{};
     TLevelSpecies rivalStarter{};
 };
 
 // clang-format off
 struct TYellowOpeningSites {
-    // in the order written
-    std::int32_t oakSpecies   = 0x18F19;
-    std::int32_t following    = 0xFCDC9; // holds the species byte plus 1
-    std::int32_t heroSpecies  = 0x1CB41; // read here; written here and at heroSpecies2
-    std::int32_t heroSpecies2 = 0x1CB66;
+    // in the order written, each with the byte before it: 0x3E load, 0xFE compare
+    TSite oakSpecies       = {0x18F19, 0x3E};
+    TSite following        = {0xFCDC9, 0xFE}; // holds the species byte plus 1
+    TSite heroSpecies      = {0x1CB41, 0x3E}; // read here; written here and at heroSpecies2
+    TSite heroSpecies2     = {0x1CB66, 0x3E};
     std::int32_t rivalSpecies = 0x3A28A;
-    std::int32_t oakLevel     = 0x18F1E;
-    std::int32_t heroLevel    = 0x1CB61;
-    std::int32_t rivalLevel   = 0x3A289;
+    TSite oakLevel         = {0x18F1E, 0x3E};
+    TSite heroLevel        = {0x1CB61, 0x3E};
+    TSite rivalLevel       = {0x3A289, 0x00};
+    TFrame rivalEnd        = {0x3A28B, 0x00};
 };
 // clang-format on
 inline constexpr TYellowOpeningSites YellowSites{};

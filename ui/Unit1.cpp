@@ -5,7 +5,9 @@
 #include "UserDialogs.h"
 #include "WindowLook.h"
 
-#include "model/RivalBattles.h"
+#include "core/Messages.h"
+#include "core/Opening.h"
+#include "core/Rules.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
@@ -150,14 +152,6 @@ QLabel* TfrmMain::StatusPanel(int panel) const {
     return statusPanels_[panel - 1];
 }
 
-TGameVersion TfrmMain::Version() const {
-    return VersionFromDisplayName(RomVersion.toStdString());
-}
-
-bool TfrmMain::IsYellowOpen() const {
-    return RomVersion == FromModel(VersionDisplayName(TGameVersion::Yellow));
-}
-
 void TfrmMain::CollectTabStops(TTabStopGroup& group, QWidget* container) {
     for (QWidget* widget : container->findChildren<QWidget*>())
         if (widget->window() == container->window() && (widget->focusPolicy() & Qt::TabFocus))
@@ -205,21 +199,20 @@ void TfrmMain::OpenRomFromCommandLine(const QString& path) {
 void TfrmMain::OpenRomFile(const QString& path) {
     // All or nothing: the file goes into a new image, which replaces the open one only once
     // it has been read whole and names a known game.
-    TRomImage image;
+    TOpenedRom rom;
     try {
-        image.LoadFromFile(path.toStdString());
+        rom = OpenRom(path.toStdString(), knownReleases_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
         PageControl1->setEnabled(RomStream.has_value());
         return;
     }
-    RomVersion.clear();
-    const TGameVersion version = DetectVersion(image);
-    RomVersion = FromModel(VersionDisplayName(version));
-    if (RomVersion.isEmpty())
+    version_ = rom.version;
+    RomVersion = FromModel(VersionDisplayName(version_));
+    if (version_ == TGameVersion::None)
         RefuseRom();
     else
-        AcceptRom(std::move(image), path);
+        AcceptRom(std::move(rom), path);
 }
 
 void TfrmMain::RefuseRom() {
@@ -239,10 +232,10 @@ void TfrmMain::RefuseRom() {
     StatusPanel(1)->setText(CopyrightNotice());
 }
 
-void TfrmMain::AcceptRom(TRomImage image, const QString& path) {
-    RomStream = std::move(image);
+void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
+    RomStream = std::move(rom.image);
     romPath_ = path;
-    layout_ = CheckLayout(*RomStream, Version(), knownReleases_);
+    layout_ = rom.layout;
 
     PageControl1->setEnabled(true);
     SetTabStop(yourChoiceStops_, true);
@@ -273,12 +266,7 @@ void TfrmMain::AcceptRom(TRomImage image, const QString& path) {
 }
 
 QString TfrmMain::LayoutWarning() const {
-    return QStringLiteral("This ROM does not have the layout of the English %1 (%2 of %3 checked "
-                          "places differ). It may be a translation or a modified game; saving "
-                          "could damage it.")
-        .arg(RomVersion)
-        .arg(layout_.differing)
-        .arg(layout_.checked);
+    return QString::fromStdString(UnknownLayoutWarning(version_, layout_));
 }
 
 void TfrmMain::mnuQuitClick() {
@@ -298,7 +286,7 @@ void TfrmMain::mnuAboutClick() {
 void TfrmMain::loadredblue() {
     if (!RomStream)
         return;
-    const TRedBlueStarters values = ReadStarterSites(*RomStream, Version());
+    const TRedBlueStarters values = ReadStarterSites(*RomStream, version_);
     QComboBox* const starters[3] = {cmbStart1, cmbStart2, cmbStart3};
     QComboBox* const rivals[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
     QSpinBox* const levels[3] = {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3};
@@ -372,7 +360,7 @@ void TfrmMain::SaveStarterTab() {
         opening.rivalStarter = {LevelShown(txtyrstartlevel), SpeciesShown(cmbyrivalstart)};
         WriteYellowOpeningSites(*RomStream, opening);
     } else {
-        WriteStarterSites(*RomStream, Version(), StartersShown());
+        WriteStarterSites(*RomStream, version_, StartersShown());
     }
 }
 
@@ -390,24 +378,21 @@ void TfrmMain::lstLocationClick() {
     if (location < 0 || location >= LocationCount)
         return;
 
-    const TGameVersion version = Version();
-    const std::optional<TRivalBattle> single = FindRivalBattle(version, location, 1);
-    if (yellow && single && single->caseNumber == NoCase) {
-        BattleOffset = single->offset;
+    if (!LocationHasCases(version_, location)) {
+        battle_ = *FindRivalBattle(version_, location, NoCase);
     } else {
         if (yellow)
             for (QRadioButton* caseButton : cases)
                 caseButton->setVisible(true);
         // A later checked button overrides an earlier one, as the order of the tests has it.
-        for (int caseNumber = 1; caseNumber <= 3; ++caseNumber)
+        for (int caseNumber = FirstCase; caseNumber <= LastCase; ++caseNumber)
             if (cases[caseNumber - 1]->isChecked())
-                if (const auto battle = FindRivalBattle(version, location, caseNumber))
-                    BattleOffset = battle->offset;
+                battle_ = *FindRivalBattle(version_, location, caseNumber);
     }
 
     StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
-                            QString::number(BattleOffset, 16).toUpper());
-    LoadParty(PartySize(location));
+                            QString::number(battle_.offset, 16).toUpper());
+    LoadShownParty();
 }
 
 void TfrmMain::btnstart1Change() {
@@ -434,10 +419,9 @@ void TfrmMain::LoadParty(int size) {
             species->setCurrentIndex(-1);
         species->setEnabled(k < size);
     }
-    const TRivalBattle battle{lstLocation->currentRow(), NoCase, BattleOffset, size};
-    const TRivalParty party = ReadRivalParty(*RomStream, battle);
+    const TRivalParty party = ReadRivalParty(*RomStream, battle_);
     for (int k = 0; k < size; ++k) {
-        const TPartyMember& member = party.members[static_cast<std::size_t>(k)];
+        const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
         ShowSpecies(rivalSpecies_[static_cast<std::size_t>(k)], member.species);
         rivalLevels_[static_cast<std::size_t>(k)]->setValue(member.level);
     }
@@ -452,8 +436,34 @@ void TfrmMain::SaveParty(int size) {
         const auto slot = static_cast<std::size_t>(k);
         party.members[slot] = {LevelShown(rivalLevels_[slot]), SpeciesShown(rivalSpecies_[slot])};
     }
-    WriteRivalParty(*RomStream, TRivalBattle{lstLocation->currentRow(), NoCase, BattleOffset, size},
-                    party);
+    WriteRivalParty(*RomStream, battle_, party);
+}
+
+// The handlers by party size are the entry points; the battle on show picks one.
+void TfrmMain::LoadShownParty() {
+    switch (battle_.size) {
+    case 2:
+        return load2poke();
+    case 4:
+        return load4poke();
+    case 5:
+        return load5poke();
+    case 6:
+        return load6poke();
+    }
+}
+
+void TfrmMain::SaveShownParty() {
+    switch (battle_.size) {
+    case 2:
+        return save2poke();
+    case 4:
+        return save4poke();
+    case 5:
+        return save5poke();
+    case 6:
+        return save6poke();
+    }
 }
 
 void TfrmMain::load2poke() {
@@ -490,12 +500,14 @@ bool TfrmMain::ConfirmSave() {
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
     // rival the wrong teams in every later battle.
-    if (!IsYellowOpen() && HasEqualStarters(StartersShown()) &&
-        !dialogs_.AskYesNo(this, QStringLiteral("Two PokéBalls hold the same Pokémon: the rival's "
-                                                "teams will not follow the player's choice. Save "
-                                                "anyway?")))
-        return false;
-    return true;
+    if (IsYellowOpen())
+        return true;
+    const auto starters = StartersShown().starters;
+    const auto equal = EqualStarters(starters);
+    return !equal ||
+           dialogs_.AskYesNo(this, QString::fromStdString(EqualStartersWarning(
+                                       *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
+                                       QStringLiteral(" Save anyway?"));
 }
 
 void TfrmMain::mnuSaveClick() {
@@ -508,7 +520,7 @@ void TfrmMain::mnuSaveClick() {
     // The file is written before the user is told so; a failure keeps every edit in the
     // window and in the image, so that the next Save writes them again.
     try {
-        SaveParty(PartySize(location));
+        SaveShownParty();
         SaveStarterTab();
         RomStream->SaveToFile(romPath_.toStdString(), *fileSystem_);
     } catch (const TRomError& error) {

@@ -11,6 +11,7 @@
 #include "model/FileSystem.h"
 #include "model/GameVersion.h"
 #include "model/LayoutCheck.h"
+#include "model/RivalBattles.h"
 #include "model/RomImage.h"
 
 #include <QMainWindow>
@@ -27,6 +28,7 @@ namespace gauntry {
 
 class TfrmAbout;
 class TUserDialogs;
+struct TOpenedRom;
 struct TRedBlueStarters;
 
 class TfrmMain : public QMainWindow, private Ui::TfrmMain {
@@ -96,8 +98,7 @@ private:
     void LocationChangedByUser();
     void LocationClickedByUser();
 
-    TGameVersion Version() const;
-    bool IsYellowOpen() const;
+    bool IsYellowOpen() const { return IsYellow(version_); }
     struct TTabStopGroup {
         std::vector<std::pair<QWidget*, Qt::FocusPolicy>> controls; // and their own policies
         bool on = true;
@@ -106,12 +107,14 @@ private:
     void SetTabStop(TTabStopGroup& group, bool on);
     void SelectLocation(int location);
     void RefuseRom();
-    void AcceptRom(TRomImage image, const QString& path);
+    void AcceptRom(TOpenedRom rom, const QString& path);
     QString LayoutWarning() const;
     bool ConfirmSave();
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
     void SaveParty(int size);
+    void LoadShownParty();
+    void SaveShownParty();
     void SaveStarterTab();
     TRedBlueStarters StartersShown() const;
 
@@ -124,11 +127,12 @@ private:
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
     std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
 
-    // The editing state: the open image (none until an accepted Open), its version's
-    // display name, the offset of the rival party on show, and the file it was loaded from.
+    // The editing state: the open image (none until an accepted Open), its version and that
+    // version's display name, the rival battle on show, and the file it was loaded from.
     std::optional<TRomImage> RomStream;
+    TGameVersion version_ = TGameVersion::None;
     QString RomVersion;
-    std::int32_t BattleOffset = 0;
+    TRivalBattle battle_{0, NoCase, 0, 0};
     QString romPath_;
     TLayoutReport layout_; // of the open image, checked when it was opened
 

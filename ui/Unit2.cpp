@@ -55,10 +55,7 @@ TfrmAbout::TfrmAbout(TUserDialogs& dialogs, QWidget* parent)
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
     connect(txtURL, &TClickableLabel::clicked, this, &TfrmAbout::txtURLClick);
-    FormCreate();
 }
-
-void TfrmAbout::FormCreate() {}
 
 void TfrmAbout::btnOKClick() {
     close();

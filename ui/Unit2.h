@@ -15,7 +15,6 @@ class TfrmAbout : public QDialog, private Ui::TfrmAbout {
 public:
     explicit TfrmAbout(TUserDialogs& dialogs, QWidget* parent = nullptr);
 
-    void FormCreate();
     void btnOKClick();
     void txtURLClick();
 

@@ -2,18 +2,19 @@
 // set applied to a 1 MiB image, and both patches made, beside the core's safe save of the
 // same image. File benchmarks count wall time, since a save mostly waits for the disk.
 
-#include "cli/ApplyEdits.h"
-#include "cli/BpsPatch.h"
 #include "cli/Commands.h"
-#include "cli/EditDocument.h"
-#include "cli/IpsPatch.h"
-#include "cli/JsonText.h"
-#include "cli/OutputFiles.h"
 #include "cli/RomDocument.h"
+#include "core/ApplyEdits.h"
+#include "core/BpsPatch.h"
+#include "core/IpsPatch.h"
+#include "core/Rules.h"
+#include "core/json/EditDocument.h"
+#include "core/json/JsonText.h"
 #include "fixtures/RomFixture.h"
 #include "model/LayoutCheck.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
+#include "model/StarterSites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,16 +28,16 @@ constexpr TGameVersion Version = TGameVersion::Red;
 
 // Every editable value of Red set to something other than the fixture holds.
 std::string FullEditSet() {
-    cli::TJson edits;
+    TJson edits;
     edits["starters"] = {"Mew", "Eevee", "Pikachu"};
-    cli::TJson first = cli::TJson::array();
+    TJson first = TJson::array();
     for (int i = 0; i < 3; ++i)
         first.push_back({{"species", "Mewtwo"}, {"level", 7}});
     edits["firstRivalBattle"] = first;
-    cli::TJson battles = cli::TJson::array();
+    TJson battles = TJson::array();
     int next = 1;
     for (const TRivalBattle& battle : RivalBattleTable(Version)) {
-        cli::TJson party = cli::TJson::array();
+        TJson party = TJson::array();
         for (int k = 0; k < battle.size; ++k)
             party.push_back(
                 {{"species", std::string(SpeciesName(next++ % 151 + 1))}, {"level", 60 + k}});
@@ -45,7 +46,7 @@ std::string FullEditSet() {
                            {"party", party}});
     }
     edits["rivalBattles"] = battles;
-    return cli::FormatJson(edits);
+    return FormatJson(edits);
 }
 
 struct TSetup {
@@ -57,7 +58,7 @@ struct TSetup {
     std::string editsPath =
         dir.Write("edits.json", std::vector<std::uint8_t>(edits.begin(), edits.end())).string();
     // The image the full edit set makes: what the patches describe.
-    TRomImage edited = cli::ApplyEdits(image, Version, cli::ParseEdits(edits, Version).edits);
+    TRomImage edited = ApplyEdits(image, Version, ParseEdits(edits, Version).edits);
 };
 
 TSetup& Setup() {
@@ -82,28 +83,29 @@ void BM_CoreLoadAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_CoreLoadAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The tool's set of safe writes with one file in it: the core's save with its rename held
-// back until every file of the set is on disk.
-void BM_OutputFilesOneRom(benchmark::State& state) {
-    const std::string path = (Setup().dir / "saved.gb").string();
-    for (auto _ : state) {
-        cli::TOutputFiles files;
-        files.Add(path, Setup().image.Bytes());
-        files.WriteAll();
-    }
+// The tool's three files of `apply -o --ips --bps` written as one set: each synced before the
+// first rename.
+void BM_SaveFilesRomAndPatches(benchmark::State& state) {
+    const std::vector<std::uint8_t> ips = MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()).bytes;
+    const std::vector<std::uint8_t> bps = MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes());
+    const std::vector<TFileToSave> files = {{(Setup().dir / "saved.gb").string(), &Setup().edited.Bytes()},
+                                            {(Setup().dir / "saved.ips").string(), &ips},
+                                            {(Setup().dir / "saved.bps").string(), &bps}};
+    for (auto _ : state)
+        SaveFiles(files);
 }
-BENCHMARK(BM_OutputFilesOneRom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveFilesRomAndPatches)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseEdits(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::ParseEdits(Setup().edits, Version));
+        benchmark::DoNotOptimize(ParseEdits(Setup().edits, Version));
 }
 BENCHMARK(BM_ParseEdits)->Unit(benchmark::kMicrosecond);
 
 void BM_ApplyEdits(benchmark::State& state) {
-    const cli::TEditSet edits = cli::ParseEdits(Setup().edits, Version).edits;
+    const TEditSet edits = ParseEdits(Setup().edits, Version).edits;
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::ApplyEdits(Setup().image, Version, edits));
+        benchmark::DoNotOptimize(ApplyEdits(Setup().image, Version, edits));
 }
 BENCHMARK(BM_ApplyEdits)->Unit(benchmark::kMicrosecond);
 
@@ -115,13 +117,13 @@ BENCHMARK(BM_CheckLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeIpsPatch(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
+        benchmark::DoNotOptimize(MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
 }
 BENCHMARK(BM_MakeIpsPatch)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeBpsPatch(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
+        benchmark::DoNotOptimize(MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()));
 }
 BENCHMARK(BM_MakeBpsPatch)->Unit(benchmark::kMicrosecond);
 
@@ -136,13 +138,13 @@ BENCHMARK(BM_ExportJson)->Unit(benchmark::kMicrosecond);
 // check, the list of changes and both patches.
 void BM_ApplyStepsInMemory(benchmark::State& state) {
     for (auto _ : state) {
-        const cli::TParsedEdits parsed = cli::ParseEdits(Setup().edits, Version);
+        const TParsedEdits parsed = ParseEdits(Setup().edits, Version);
         benchmark::DoNotOptimize(CheckLayout(Setup().image, Version));
-        const TRomImage edited = cli::ApplyEdits(Setup().image, Version, parsed.edits);
-        benchmark::DoNotOptimize(cli::EqualStarters(edited, Version));
-        benchmark::DoNotOptimize(cli::ChangedBytes(Setup().image.Bytes(), edited.Bytes()));
-        benchmark::DoNotOptimize(cli::MakeIpsPatch(Setup().image.Bytes(), edited.Bytes()));
-        benchmark::DoNotOptimize(cli::MakeBpsPatch(Setup().image.Bytes(), edited.Bytes()));
+        const TRomImage edited = ApplyEdits(Setup().image, Version, parsed.edits);
+        benchmark::DoNotOptimize(EqualStarters(ReadStarterSites(edited, Version).starters));
+        benchmark::DoNotOptimize(ChangedBytes(Setup().image.Bytes(), edited.Bytes()));
+        benchmark::DoNotOptimize(MakeIpsPatch(Setup().image.Bytes(), edited.Bytes()));
+        benchmark::DoNotOptimize(MakeBpsPatch(Setup().image.Bytes(), edited.Bytes()));
     }
 }
 BENCHMARK(BM_ApplyStepsInMemory)->Unit(benchmark::kMicrosecond);

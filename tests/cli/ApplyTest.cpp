@@ -3,7 +3,7 @@
 // equal starters) give way to --force only.
 
 #include "CliTest.h"
-#include "PatchAppliers.h"
+#include "fixtures/PatchAppliers.h"
 #include "fixtures/LayoutFixture.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
@@ -23,9 +23,8 @@ std::map<std::size_t, std::uint8_t> StarterBytes(TGameVersion version, int start
                                                  const char* species) {
     std::map<std::size_t, std::uint8_t> bytes;
     const auto& sites = StarterSitesFor(version)[static_cast<std::size_t>(starter)];
-    for (int k = 0; k < sites.count; ++k)
-        bytes[static_cast<std::size_t>(sites.writeSites[static_cast<std::size_t>(k)])] =
-            Byte(species);
+    for (const TSite& site : sites)
+        bytes[static_cast<std::size_t>(site.offset)] = Byte(species);
     return bytes;
 }
 
@@ -168,8 +167,8 @@ TEST_P(PatchTest, BothPatchesRebuildTheEditedFile) {
     EXPECT_FALSE(fixtures::Differences(original, edited).empty());
 
     std::string problem;
-    EXPECT_EQ(ApplyIps(original, Bytes(ips), problem), edited) << problem;
-    EXPECT_EQ(ApplyBps(original, Bytes(bps), problem), edited) << problem;
+    EXPECT_EQ(fixtures::ApplyIps(original, Bytes(ips), problem), edited) << problem;
+    EXPECT_EQ(fixtures::ApplyBps(original, Bytes(bps), problem), edited) << problem;
 }
 
 TEST_P(PatchTest, PatchesAloneLeaveTheRomAsItIs) {
@@ -184,7 +183,7 @@ TEST_P(PatchTest, PatchesAloneLeaveTheRomAsItIs) {
 
     // The patch carries exactly what an apply in place writes.
     std::string problem;
-    const auto patched = ApplyBps(original, Bytes(bps), problem);
+    const auto patched = fixtures::ApplyBps(original, Bytes(bps), problem);
     ASSERT_EQ(Run({"apply", rom, edits}).exitCode, 0);
     EXPECT_EQ(patched, Bytes(rom)) << problem;
 }
@@ -246,7 +245,7 @@ TEST_F(CliTest, EqualStartersAreRefusedWithExitTwoUntilForced) {
 
     const TRun refused = Run({"apply", rom, edits, "-o", PathOf("out.gb")});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("1 and 3 would both hold Charmander"), std::string::npos)
+    EXPECT_NE(refused.err.find("1 and 3 both hold Charmander"), std::string::npos)
         << refused.err;
     EXPECT_EQ(Bytes(rom), original);
     EXPECT_EQ(Files(), before);

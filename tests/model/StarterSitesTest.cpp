@@ -27,13 +27,13 @@ TEST_P(StarterSitesTest, TableListsEverySiteInTheOrderWritten) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("PokeBall " + std::to_string(i + 1));
         EXPECT_EQ(sites[i].readSite, expected[i].read);
-        ASSERT_EQ(static_cast<std::size_t>(sites[i].count), expected[i].written.size());
-        EXPECT_EQ(std::vector<std::int32_t>(sites[i].writeSites.begin(),
-                                            sites[i].writeSites.begin() + sites[i].count),
-                  expected[i].written);
+        std::vector<std::int32_t> offsets;
+        for (const TSite& site : sites[i])
+            offsets.push_back(site.offset);
+        EXPECT_EQ(offsets, expected[i].written);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(FirstRivalBattleSites[i].level, expected::FirstBattle[i].first);
+        EXPECT_EQ(FirstRivalBattleSites[i].level.offset, expected::FirstBattle[i].first);
         EXPECT_EQ(FirstRivalBattleSites[i].species, expected::FirstBattle[i].second);
     }
 }
@@ -236,32 +236,5 @@ TEST(StarterSitesFor, BlueAloneHasItsOwnTable) {
     for (auto version : {TGameVersion::Red, TGameVersion::Yellow, TGameVersion::None})
         EXPECT_EQ(&StarterSitesFor(version), &RedStarterSites);
 }
-
-// ---- equal starters -----------------------------------------------------------------------
-
-struct TEqualRow {
-    const char* name;
-    std::array<int, 3> starters;
-    bool equal;
-};
-
-class EqualStartersTest : public testing::TestWithParam<TEqualRow> {};
-
-TEST_P(EqualStartersTest, FindsTwoPokeBallsWithTheSameSpecies) {
-    TRedBlueStarters values;
-    values.starters = GetParam().starters;
-    EXPECT_EQ(HasEqualStarters(values), GetParam().equal);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Starters, EqualStartersTest,
-    testing::Values(TEqualRow{"AllDifferent", {4, 7, 1}, false},
-                    TEqualRow{"FirstAndSecond", {25, 25, 1}, true},
-                    TEqualRow{"FirstAndThird", {25, 7, 25}, true},
-                    TEqualRow{"SecondAndThird", {4, 133, 133}, true},
-                    TEqualRow{"AllThreeMissingno", {0, 0, 0}, true},
-                    TEqualRow{"TwoWithoutSpecies", {NoSpecies, NoSpecies, 1}, false},
-                    TEqualRow{"NoneWithSpecies", {NoSpecies, NoSpecies, NoSpecies}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

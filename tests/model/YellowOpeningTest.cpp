@@ -18,13 +18,13 @@ std::vector<std::uint8_t> Original() {
 
 TEST(YellowOpeningSites, TableHoldsEverySite) {
     const auto& s = YellowSites;
-    EXPECT_EQ(s.oakSpecies, site::OakSpecies);
-    EXPECT_EQ(s.oakLevel, site::OakLevel);
-    EXPECT_EQ(s.following, site::Following);
-    EXPECT_EQ(s.heroSpecies, site::HeroSpecies);
-    EXPECT_EQ(s.heroSpecies2, site::HeroSpecies2);
-    EXPECT_EQ(s.heroLevel, site::HeroLevel);
-    EXPECT_EQ(s.rivalLevel, site::RivalLevel);
+    EXPECT_EQ(s.oakSpecies.offset, site::OakSpecies);
+    EXPECT_EQ(s.oakLevel.offset, site::OakLevel);
+    EXPECT_EQ(s.following.offset, site::Following);
+    EXPECT_EQ(s.heroSpecies.offset, site::HeroSpecies);
+    EXPECT_EQ(s.heroSpecies2.offset, site::HeroSpecies2);
+    EXPECT_EQ(s.heroLevel.offset, site::HeroLevel);
+    EXPECT_EQ(s.rivalLevel.offset, site::RivalLevel);
     EXPECT_EQ(s.rivalSpecies, site::RivalSpecies);
 }
 

@@ -76,9 +76,8 @@ void RequirePikachuInBall1(const fs::path& rom) {
     ASSERT_EQ(saved.size(), original.size());
     const auto& sites = RedStarterSites[0];
     for (const std::size_t at : fixtures::Differences(original, saved))
-        EXPECT_NE(std::find(sites.writeSites.begin(), sites.writeSites.begin() + sites.count,
-                            static_cast<std::int32_t>(at)),
-                  sites.writeSites.begin() + sites.count)
+        EXPECT_TRUE(std::any_of(sites.begin(), sites.end(),
+                                [at](const TSite& site) { return site.offset == static_cast<std::int32_t>(at); }))
             << "apply changed 0x" << std::hex << at;
     EXPECT_EQ(ReadStarterSites(TRomImage(saved), TGameVersion::Red).starters[0],
               *FindSpecies("Pikachu"));

@@ -5,12 +5,11 @@
 
 #include "FolderState.h"
 
-#include "cli/EditDocument.h"
+#include "core/json/EditDocument.h"
 
 #include <gtest/gtest.h>
 
 using namespace gauntry;
-using namespace gauntry::cli;
 
 namespace {
 

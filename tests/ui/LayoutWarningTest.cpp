@@ -18,8 +18,8 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 
 const QString EqualStarters = QStringLiteral(
-    "Two PokéBalls hold the same Pokémon: the rival's teams will not follow the player's choice. "
-    "Save anyway?");
+    "PokéBalls 1 and 3 both hold Charmander: the rival's teams will not follow the player's "
+    "choice. Save anyway?");
 
 QString LayoutWarning(const char* game, int differing, int checked) {
     return QStringLiteral("This ROM does not have the layout of the English %1 (%2 of %3 checked "

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 struct TPatch {
     std::vector<std::uint8_t> bytes;
@@ -29,4 +29,4 @@ inline constexpr std::uint32_t IpsEofOffset = 0x454F46;
 TPatch MakeIpsPatch(const std::vector<std::uint8_t>& source,
                     const std::vector<std::uint8_t>& target);
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -1,26 +1,26 @@
-// The IPS and BPS writers on byte buffers of any size, where the command-line tool can never
-// take them: past 0x454F46, near and past 16 MiB, growing and shrinking files. Each patch is
+// The IPS and BPS writers on byte buffers of any size, where no front end can take them: past
+// 0x454F46, near and past 16 MiB, growing and shrinking files. Each patch is
 // proved by the independent applier.
 
-#include "PatchAppliers.h"
-#include "cli/BpsPatch.h"
-#include "cli/IpsPatch.h"
+#include "fixtures/PatchAppliers.h"
+#include "core/BpsPatch.h"
+#include "core/IpsPatch.h"
 #include "fixtures/RomFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace gauntry::clitest {
+namespace gauntry {
 namespace {
 
-using cli::IpsEofOffset;
+using fixtures::TBytes;
 
 struct TIpsCase {
     const char* name;
     std::size_t sourceSize;
     std::function<void(TBytes& target)> edit;
-    std::vector<TIpsRecord> records; // the records the patch must hold, in order
+    std::vector<fixtures::TIpsRecord> records; // the records the patch must hold, in order
 };
 
 // Test names already say which row failed; print no byte dump of the row.
@@ -36,9 +36,9 @@ TEST_P(IpsWriterTest, WritesTheRecordsAndRebuildsTheTarget) {
     TBytes target = source;
     c.edit(target);
 
-    const cli::TPatch patch = cli::MakeIpsPatch(source, target);
+    const TPatch patch = MakeIpsPatch(source, target);
     ASSERT_FALSE(patch.error) << *patch.error;
-    const std::vector<TIpsRecord> records = IpsRecords(patch.bytes);
+    const std::vector<fixtures::TIpsRecord> records = fixtures::IpsRecords(patch.bytes);
     ASSERT_EQ(records.size(), c.records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].offset, c.records[i].offset) << "record " << i;
@@ -46,7 +46,7 @@ TEST_P(IpsWriterTest, WritesTheRecordsAndRebuildsTheTarget) {
         EXPECT_NE(records[i].offset, IpsEofOffset) << "record " << i << " reads as EOF";
     }
     std::string problem;
-    EXPECT_EQ(ApplyIps(source, patch.bytes, problem), target) << problem;
+    EXPECT_EQ(fixtures::ApplyIps(source, patch.bytes, problem), target) << problem;
 }
 
 constexpr std::size_t FiveMiB = 5 * 1024 * 1024;
@@ -99,12 +99,12 @@ TEST(IpsWriter, RefusesWhatIpsCannotSay) {
     TBytes source = fixtures::ShortRom(SixteenMiB + 8);
     TBytes target = source;
     target[SixteenMiB + 2] ^= 0xFF;
-    const cli::TPatch far = cli::MakeIpsPatch(source, target);
+    const TPatch far = MakeIpsPatch(source, target);
     ASSERT_TRUE(far.error);
     EXPECT_NE(far.error->find("0x1000002"), std::string::npos) << *far.error;
     EXPECT_TRUE(far.bytes.empty());
 
-    const cli::TPatch shorter = cli::MakeIpsPatch(fixtures::ShortRom(100), fixtures::ShortRom(90));
+    const TPatch shorter = MakeIpsPatch(fixtures::ShortRom(100), fixtures::ShortRom(90));
     EXPECT_TRUE(shorter.error);
 }
 
@@ -118,7 +118,7 @@ TEST(BpsWriter, NumbersUseTheBpsEncoding) {
     };
     for (const auto& [value, bytes] : cases) {
         TBytes out;
-        cli::AppendBpsNumber(out, value);
+        AppendBpsNumber(out, value);
         EXPECT_EQ(out, bytes) << value;
     }
 }
@@ -140,9 +140,9 @@ TEST_P(BpsWriterTest, PatchRebuildsTheTargetWithMatchingChecksums) {
     const TBytes source = fixtures::ShortRom(c.sourceSize);
     TBytes target = source;
     c.edit(target);
-    const TBytes patch = cli::MakeBpsPatch(source, target);
+    const TBytes patch = MakeBpsPatch(source, target);
     std::string problem;
-    EXPECT_EQ(ApplyBps(source, patch, problem), target) << problem;
+    EXPECT_EQ(fixtures::ApplyBps(source, patch, problem), target) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,4 +174,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace gauntry::clitest
+} // namespace gauntry

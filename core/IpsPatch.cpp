@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 namespace {
 
@@ -74,4 +74,4 @@ TPatch MakeIpsPatch(const std::vector<std::uint8_t>& source,
     return result;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 namespace {
 
@@ -69,26 +69,11 @@ TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEdi
         party.size = edit.battle.size;
         for (int k = 0; k < edit.battle.size; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            const TLevelSpecies merged =
-                Merge(edit.members[i], {read.members[i].level, read.members[i].species});
-            party.members[i] = {merged.level, merged.species};
+            party.members[i] = Merge(edit.members[i], read.members[i]);
         }
         WriteRivalParty(image, edit.battle, party);
     }
     return image;
-}
-
-std::optional<std::pair<int, int>> EqualStarters(const TRomImage& image, TGameVersion version) {
-    if (IsYellow(version))
-        return std::nullopt;
-    const TRedBlueStarters values = ReadStarterSites(image, version);
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j) {
-            const int a = values.starters[static_cast<std::size_t>(i)];
-            if (a != NoSpecies && a == values.starters[static_cast<std::size_t>(j)])
-                return std::make_pair(i + 1, j + 1);
-        }
-    return std::nullopt;
 }
 
 std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,
@@ -118,4 +103,4 @@ std::string ChangesText(const std::vector<TByteChange>& changes) {
     return text;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

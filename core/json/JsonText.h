@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 using TJson = nlohmann::ordered_json;
 
@@ -26,4 +26,4 @@ std::string QuotedText(std::string_view text);
 // \u00NN, so that nothing in a file can drive the user's terminal.
 std::string PrintableText(std::string_view text);
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <zlib.h>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::vector<std::uint8_t> MakeBpsPatch(const std::vector<std::uint8_t>& source,
     return patch;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 // Appends a number in the BPS encoding: seven bits a byte, low bits first, the last byte
 // marked by its top bit, each continuation counting one less so that every number has one
@@ -19,4 +19,4 @@ void AppendBpsNumber(std::vector<std::uint8_t>& out, std::uint64_t value);
 std::vector<std::uint8_t> MakeBpsPatch(const std::vector<std::uint8_t>& source,
                                        const std::vector<std::uint8_t>& target);
 
-} // namespace gauntry::cli
+} // namespace gauntry

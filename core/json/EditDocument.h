@@ -4,40 +4,13 @@
 // subset of it, checked against the ROM's version. Parsing is pure (text in, edits or the
 // first error out), so that nothing is written unless every key has passed.
 
-#include "model/GameVersion.h"
-#include "model/RivalBattles.h"
+#include "core/EditSet.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-namespace gauntry::cli {
-
-// One species and level pair. Nothing in a field leaves that byte as it is.
-struct TMemberEdit {
-    std::optional<int> species; // a list position 0 to 151
-    std::optional<std::uint8_t> level;
-};
-
-struct TPartyEdit {
-    TRivalBattle battle;
-    std::array<TMemberEdit, MaxPartySize> members{}; // the first battle.size are used
-};
-
-// Every value the document sets. Red and Blue use starters and firstRivalBattle, Yellow the
-// four opening values; the parser never fills the other version's fields.
-struct TEditSet {
-    std::array<std::optional<int>, 3> starters;
-    std::array<TMemberEdit, 3> firstRivalBattle;
-    TMemberEdit oakCatches;
-    std::optional<int> following;
-    TMemberEdit heroStarter;
-    TMemberEdit rivalStarter;
-    std::vector<TPartyEdit> rivalBattles; // in document order, each battle at most once
-};
+namespace gauntry {
 
 struct TEditError {
     std::string
@@ -59,4 +32,4 @@ TParsedEdits ParseEdits(std::string_view text, TGameVersion version);
 // "key: reason", or the reason alone for the whole document.
 std::string DescribeEditError(const TEditError& error);
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 // The first index below `size` at which a and b differ, or `size`. Edits touch a few hundred
 // bytes of a megabyte, so equal stretches are skipped with memcmp, which the C library
@@ -19,4 +19,4 @@ inline std::size_t FirstDifference(const std::uint8_t* a, const std::uint8_t* b,
     return i;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -1,12 +1,13 @@
 #include "EditDocument.h"
 
 #include "JsonText.h"
+#include "core/Rules.h"
 #include "model/Species.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 namespace {
 
@@ -199,8 +200,9 @@ private:
     }
 
     static std::uint8_t Level(const std::string& key, const TJson& value) {
-        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 255)
-            Fail(key, "must be a whole number from 0 to 255, not " + TypeOf(value));
+        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxLevel))
+            Fail(key, "must be a whole number from " + std::to_string(MinLevel) + " to " +
+                          std::to_string(MaxLevel) + ", not " + TypeOf(value));
         return static_cast<std::uint8_t>(value.get<std::uint64_t>());
     }
 
@@ -279,17 +281,16 @@ private:
 
     TRivalBattle Battle(const std::string& key, int location, const TJson* caseValue) const {
         const std::string name(LocationName(location));
-        const auto single = FindRivalBattle(version_, location, 1);
-        if (single && single->caseNumber == NoCase) {
+        if (!LocationHasCases(version_, location)) {
             if (caseValue && !caseValue->is_null())
                 Fail(Join(key, "case"), "must be null: " + name + " has a single party on " +
                                             std::string(VersionDisplayName(version_)));
-            return *single;
+            return *FindRivalBattle(version_, location, NoCase);
         }
         if (!caseValue || caseValue->is_null())
             Fail(Join(key, "case"), "is needed for " + name + ": 1, 2 or 3");
-        if (!caseValue->is_number_unsigned() || caseValue->get<std::uint64_t>() < 1 ||
-            caseValue->get<std::uint64_t>() > 3)
+        if (!caseValue->is_number_unsigned() || caseValue->get<std::uint64_t>() < static_cast<std::uint64_t>(FirstCase) ||
+            caseValue->get<std::uint64_t>() > static_cast<std::uint64_t>(LastCase))
             Fail(Join(key, "case"), "must be 1, 2 or 3, not " + TypeOf(*caseValue));
         return *FindRivalBattle(version_, location,
                                 static_cast<int>(caseValue->get<std::uint64_t>()));
@@ -384,4 +385,4 @@ std::string DescribeEditError(const TEditError& error) {
     return error.key.empty() ? error.reason : error.key + ": " + error.reason;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -1,28 +1,23 @@
 #pragma once
 
-// The apply step of `gauntry-cli apply`: checked edits go into a copy of the image through
-// the model's writers, and the difference between the two images is what a dry run lists
-// and what the patches carry. Pure: no file is touched here.
+// The apply step: checked edits go into a copy of the image through the model's writers, and
+// the difference between the two images is what a dry run lists and what the patches carry.
+// Pure: no file is touched here.
 
-#include "EditDocument.h"
+#include "EditSet.h"
 #include "model/RomImage.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace gauntry::cli {
+namespace gauntry {
 
 // A copy of `original` with every edit written. A species left out or null writes nothing;
 // a level left out keeps the byte it had. Groups that the edits do not mention are not
 // written at all, so that bytes outside them stay exactly as they were.
 TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits);
-
-// The first two PokéBalls (1 to 3) of a Red or Blue image that hold the same species, if any.
-// The game tells the player's choice apart by species, so the rival's teams would be wrong.
-std::optional<std::pair<int, int>> EqualStarters(const TRomImage& image, TGameVersion version);
 
 struct TByteChange {
     std::int64_t offset;
@@ -38,4 +33,4 @@ std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,
 // One line per change: "0x03A1EF: 0xB1 -> 0x54" ("--" for a byte the image did not have).
 std::string ChangesText(const std::vector<TByteChange>& changes);
 
-} // namespace gauntry::cli
+} // namespace gauntry

@@ -1,0 +1,55 @@
+#pragma once
+
+// Whole files in and out, for the ROM image, the edits, the patches and the exports alike.
+// A save never leaves a file emptied or cut short: each file goes to a temporary file beside
+// it, is synced, and only then renamed over its target, so a failure leaves every target as
+// it was. Every system call goes through the TFileSystem seam, so tests can fail each one.
+
+#include "FileSystem.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gauntry {
+
+// The one error type that leaves the model: a file that could not be read or written.
+// what() names the file and gives the system's reason.
+class TRomError : public std::runtime_error {
+public:
+    TRomError(const std::string& action, std::string path, std::string reason);
+    const std::string& Path() const { return path_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+// The whole file. Refuses folders, pipes and devices, which would block or never end.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+
+// Writes the bytes over the file (or creates it). The file keeps its permissions; a symbolic
+// link keeps pointing at its target, which is the file rewritten.
+void SaveWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                   TFileSystem& fs = SystemFileSystem());
+
+struct TFileToSave {
+    std::string path;
+    const std::vector<std::uint8_t>* bytes;
+};
+
+// Writes several files as one: every file is written and synced before the first rename, so
+// a failure up to there leaves every target as it was, created or not. A rename that fails
+// after others succeeded says which files were already replaced.
+void SaveFiles(const std::vector<TFileToSave>& files, TFileSystem& fs = SystemFileSystem());
+
+// Why a path could not be saved over, as far as can be told before trying.
+struct TWriteCheck {
+    bool readOnlyFile = false;    // the file exists and no one, or not we, may write it
+    bool protectedFolder = false; // its folder exists and we may not make files in it
+};
+TWriteCheck CheckWritable(const std::string& path);
+
+} // namespace gauntry

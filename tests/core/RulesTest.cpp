@@ -1,0 +1,65 @@
+// The rules and sentences both front ends share: which PokéBalls clash, where the rival's
+// party depends on the case, and the warnings as the user reads them.
+
+#include "core/Messages.h"
+#include "core/Rules.h"
+#include "model/RivalBattles.h"
+#include "model/Species.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gauntry {
+namespace {
+
+struct TEqualRow {
+    const char* name;
+    std::array<int, 3> starters;
+    std::optional<std::pair<int, int>> equal;
+};
+
+class EqualStartersTest : public testing::TestWithParam<TEqualRow> {};
+
+TEST_P(EqualStartersTest, NamesTheFirstTwoPokeBallsWithTheSameSpecies) {
+    EXPECT_EQ(EqualStarters(GetParam().starters), GetParam().equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starters, EqualStartersTest,
+    testing::Values(TEqualRow{"AllDifferent", {4, 7, 1}, std::nullopt},
+                    TEqualRow{"FirstAndSecond", {25, 25, 1}, std::pair{1, 2}},
+                    TEqualRow{"FirstAndThird", {25, 7, 25}, std::pair{1, 3}},
+                    TEqualRow{"SecondAndThird", {4, 133, 133}, std::pair{2, 3}},
+                    TEqualRow{"AllThreeMissingno", {0, 0, 0}, std::pair{1, 2}},
+                    TEqualRow{"TwoWithoutSpecies", {NoSpecies, NoSpecies, 1}, std::nullopt},
+                    TEqualRow{"NoneWithSpecies", {NoSpecies, NoSpecies, NoSpecies}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LocationHasCases, RedAndBlueAlwaysYellowFromPokemonTowerOn) {
+    for (int location = 0; location < LocationCount; ++location) {
+        SCOPED_TRACE(LocationName(location));
+        EXPECT_TRUE(LocationHasCases(TGameVersion::Red, location));
+        EXPECT_TRUE(LocationHasCases(TGameVersion::Blue, location));
+        EXPECT_EQ(LocationHasCases(TGameVersion::Yellow, location), location >= 3);
+    }
+    for (const int outside : {-1, LocationCount})
+        EXPECT_FALSE(LocationHasCases(TGameVersion::Red, outside));
+}
+
+TEST(Messages, ReadAsTheUserSeesThem) {
+    TLayoutReport layout;
+    layout.checked = 74;
+    layout.differing = 3;
+    EXPECT_EQ(UnknownLayoutWarning(TGameVersion::Red, layout),
+              "This ROM does not have the layout of the English Pok\xC3\xA9mon Red (3 of 74 "
+              "checked places differ). It may be a translation or a modified game; saving could "
+              "damage it.");
+    EXPECT_EQ(EqualStartersWarning({1, 3}, *FindSpecies("Charmander")),
+              "Pok\xC3\xA9"
+              "Balls 1 and 3 both hold Charmander: the rival's teams will not follow the player's "
+              "choice.");
+}
+
+} // namespace
+} // namespace gauntry
