@@ -461,4 +461,87 @@ TEST(SaveToFile, OnAFullDiskLeavesTheOriginal) {
 
 #endif
 
+// ---- several files as one -----------------------------------------------------------------
+
+
+// The real file system, but the n-th call of one step fails.
+class TNthFaultFileSystem : public TFileSystem {
+public:
+    TNthFaultFileSystem(TStep step, int nth) : step_(step), nth_(nth) {}
+
+    int CreateTemp(const std::string& beside, std::string& tempPath) override {
+        return Hit(TStep::CreateTemp) ? Fail() : TFileSystem::CreateTemp(beside, tempPath);
+    }
+    long Write(int fd, const void* data, std::size_t size) override {
+        return Hit(TStep::WriteFails) ? Fail() : TFileSystem::Write(fd, data, size);
+    }
+    int Sync(int fd) override { return Hit(TStep::Sync) ? Fail() : TFileSystem::Sync(fd); }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Hit(TStep::Rename) ? Fail() : TFileSystem::Rename(from, to);
+    }
+
+private:
+    bool Hit(TStep step) { return step == step_ && ++calls_ == nth_; }
+    int Fail() {
+        errno = EIO;
+        return -1;
+    }
+    TStep step_;
+    int nth_;
+    int calls_ = 0;
+};
+
+struct TSetFaultRow {
+    const char* name;
+    TStep step;
+    int nth;                 // which file's call fails
+    std::size_t replaced;    // files already in place when it does
+};
+
+class SaveFilesFaultTest : public testing::TestWithParam<TSetFaultRow> {};
+
+// A ROM, its IPS and its BPS patch, as `apply -o --ips --bps` writes them. Up to the first
+// rename a fault leaves every target as it was; after it, the message names what is done.
+TEST_P(SaveFilesFaultTest, LeavesNoTemporaryFileAndSaysWhatWasWritten) {
+    fixtures::TTempDir dir;
+    const std::vector<std::uint8_t> old = {1, 2, 3};
+    const std::vector<std::string> names = {"edited.gb", "edits.ips", "edits.bps"};
+    std::vector<std::vector<std::uint8_t>> contents = {EditedRed().Bytes(), {4, 5}, {6, 7, 8}};
+    std::vector<TFileToSave> files;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        dir.Write(names[i], old);
+        files.push_back({(dir / names[i]).u8string(), &contents[i]});
+    }
+    TNthFaultFileSystem faulty(GetParam().step, GetParam().nth);
+    try {
+        SaveFiles(files, faulty);
+        FAIL() << "the save reported success";
+    } catch (const TRomError& error) {
+        const std::size_t failed = static_cast<std::size_t>(GetParam().nth - 1);
+        EXPECT_EQ(error.Path(), files[failed].path);
+        EXPECT_EQ(error.Reason().find("already written") != std::string::npos,
+                  GetParam().replaced > 0)
+            << error.Reason();
+        for (std::size_t i = 0; i < GetParam().replaced; ++i)
+            EXPECT_NE(error.Reason().find(files[i].path), std::string::npos) << error.Reason();
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(fixtures::ReadFile(dir / names[i]), i < GetParam().replaced ? contents[i] : old)
+            << names[i];
+    auto sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Listing(dir.Path()), sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveFilesFaultTest,
+    testing::Values(TSetFaultRow{"FirstFileCannotBeCreated", TStep::CreateTemp, 1, 0},
+                    TSetFaultRow{"SecondFileCannotBeWritten", TStep::WriteFails, 2, 0},
+                    TSetFaultRow{"ThirdFileCannotBeSynced", TStep::Sync, 3, 0},
+                    TSetFaultRow{"FirstRenameFails", TStep::Rename, 1, 0},
+                    TSetFaultRow{"SecondRenameFailsAfterTheFirst", TStep::Rename, 2, 1},
+                    TSetFaultRow{"LastRenameFailsAfterTwo", TStep::Rename, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
 } // namespace

@@ -16,18 +16,19 @@ namespace {
 struct TMessageRow {
     const char* name;
     std::string text;     // the edits
-    std::string expected; // the message, exactly
+    std::string expected; // the message, exactly; or its start, when `quoted` is given
+    // The user's bytes as the message must quote them, inside the JSON parser's own words,
+    // which are not ours to pin down.
+    std::string quoted = {};
 };
 
 const TMessageRow Rows[] = {
     {"InvalidUtf8InAString", "{\"starters\": [\"Pikachu\xFF\", null, null]}",
-     "the text is not valid JSON: parse error at line 1, column 23: syntax error while parsing "
-     "value - invalid string: ill-formed UTF-8 byte; last read: '\"Pikachu\\xFF'"},
+     "the text is not valid JSON: ", "\"Pikachu\\xFF"},
     {"OverlongUtf8InAString",
      "{\"starters\": [\"Pik\xC1\xA1"
      "chu\", null, null]}",
-     "the text is not valid JSON: parse error at line 1, column 19: syntax error while parsing "
-     "value - invalid string: ill-formed UTF-8 byte; last read: '\"Pik\\xC1'"},
+     "the text is not valid JSON: ", "\"Pik\\xC1"},
     {"C1ControlInASpeciesName", R"({"starters": ["\u009b31mRed", null, null]})",
      "starters[0]: \"\\u009B31mRed\" is not a species name"},
     {"DeleteInASpeciesName", R"({"starters": ["A\u007fB", null, null]})",
@@ -54,7 +55,13 @@ TEST_P(EditMessageTest, ShowsTheFilesTextWithoutControlCharacters) {
     const TParsedEdits parsed = ParseEdits(GetParam().text, TGameVersion::Red);
     ASSERT_TRUE(parsed.error.has_value());
     const std::string message = DescribeEditError(*parsed.error);
-    EXPECT_EQ(message, GetParam().expected);
+    if (GetParam().quoted.empty()) {
+        EXPECT_EQ(message, GetParam().expected);
+    } else {
+        EXPECT_EQ(message.rfind(GetParam().expected, 0), 0u) << message;
+        EXPECT_NE(message.find(GetParam().quoted), std::string::npos) << message;
+        EXPECT_EQ(message.find("[json.exception"), std::string::npos) << message;
+    }
     EXPECT_TRUE(reliability::IsCleanText(message)) << message;
 }
 

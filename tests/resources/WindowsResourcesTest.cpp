@@ -9,6 +9,8 @@
 
 #include "fixtures/RomFixture.h"
 
+#include "GauntryConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,8 +186,8 @@ TEST_F(WindowsResources, StringTable080904B0HoldsExactlyTheListedValues) {
     EXPECT_EQ(table.key, "080904B0");
 
     const std::map<std::string, std::string> expected = {
-        {"FileVersion", "1.1.0.0"},
-        {"ProductVersion", "1.1.0.0"},
+        {"FileVersion", GAUNTRY_VERSION},
+        {"ProductVersion", GAUNTRY_VERSION},
         {"ProductName", "Gauntry!"},
         {"CompanyName", "Tarnmoor Tools"},
         {"FileDescription", "A tool to edit the starter Pokemon and rival battles in first "

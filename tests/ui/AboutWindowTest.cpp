@@ -63,7 +63,9 @@ private slots:
     void showsNameVersionNoticeAndThanks() {
         QVERIFY(w->frmAbout->isHidden()); // made hidden at start-up
         QCOMPARE(w->frmAbout->windowTitle(), QStringLiteral("About Gauntry!"));
-        QCOMPARE(w->About<QLabel>("Label1")->text(), QStringLiteral("Gauntry! v1.1"));
+        QCOMPARE(w->About<QLabel>("Label1")->text(), QStringLiteral("Gauntry! v%1.%2")
+                                                         .arg(GAUNTRY_VERSION_MAJOR)
+                                                         .arg(GAUNTRY_VERSION_MINOR));
         QCOMPARE(w->About<QLabel>("Label2")->text(), QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE));
         QCOMPARE(w->About<QLabel>("Label2")->text(), w->frmMain->StatusPanel(1)->text());
         auto* thanks = w->About<QLabel>("Label3");
