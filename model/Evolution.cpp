@@ -37,7 +37,8 @@ public:
             error = DataOf(species_) + " runs past the end of bank " + Hex(EvolutionBank, 2);
             return std::nullopt;
         }
-        const auto byte = image_.ReadByte(EvolutionBankOffset(static_cast<std::uint16_t>(address_++)));
+        const auto byte =
+            image_.ReadByte(EvolutionBankOffset(static_cast<std::uint16_t>(address_++)));
         if (!byte)
             error = DataOf(species_) + " runs past the end of the file";
         return byte;
@@ -113,7 +114,8 @@ TEvolutions ReadEvolutions(const TRomImage& image, TGameVersion version, int spe
                 return fail();
             evolution.method = TEvolutionMethod::Trade;
         } else {
-            error = DataOf(species) + " holds an unknown kind of evolution (" + Hex(*method, 2) + ")";
+            error =
+                DataOf(species) + " holds an unknown kind of evolution (" + Hex(*method, 2) + ")";
             return fail();
         }
         const auto byte = record.Next(error);
@@ -167,9 +169,10 @@ TEvolveCheck CanEvolveByLevelOrStone(const TRomImage& image, TGameVersion versio
     TEvolveCheck check;
     TEvolutions read = ReadEvolutions(image, version, species);
     check.error = std::move(read.error);
-    check.canEvolve = std::any_of(read.evolutions.begin(), read.evolutions.end(), [](const auto& e) {
-        return e.method == TEvolutionMethod::Level || e.method == TEvolutionMethod::Stone;
-    });
+    check.canEvolve =
+        std::any_of(read.evolutions.begin(), read.evolutions.end(), [](const auto& e) {
+            return e.method == TEvolutionMethod::Level || e.method == TEvolutionMethod::Stone;
+        });
     return check;
 }
 

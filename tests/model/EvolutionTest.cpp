@@ -10,7 +10,9 @@ using namespace gauntry;
 
 namespace {
 
-int Named(const char* name) { return *FindSpecies(name); }
+int Named(const char* name) {
+    return *FindSpecies(name);
+}
 
 std::string VersionName(const testing::TestParamInfo<TGameVersion>& info) {
     return std::string(VersionDisplayName(info.param).substr(9)); // after "Pokémon "
@@ -99,13 +101,19 @@ TEST_P(EvolutionTest, RefusesARecordThatCannotBeTrusted) {
         const char* message;
     } rows[] = {
         {"pointer below the bank",
-         [](auto& rom, TGameVersion v) { fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x1234); },
+         [](auto& rom, TGameVersion v) {
+             fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x1234);
+         },
          "The evolution data of Eevee points outside bank 0x0E (0x1234)"},
         {"pointer just below the bank",
-         [](auto& rom, TGameVersion v) { fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x3FFF); },
+         [](auto& rom, TGameVersion v) {
+             fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x3FFF);
+         },
          "The evolution data of Eevee points outside bank 0x0E (0x3FFF)"},
         {"pointer just past the bank",
-         [](auto& rom, TGameVersion v) { fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x8000); },
+         [](auto& rom, TGameVersion v) {
+             fixtures::PointEvolutions(rom, v, Named("Eevee"), 0x8000);
+         },
          "The evolution data of Eevee points outside bank 0x0E (0x8000)"},
         {"record running past the bank",
          [](auto& rom, TGameVersion v) {
@@ -184,7 +192,8 @@ TEST_P(EvolutionTest, ChainHoldsEverythingASpeciesCanBecome) {
     auto gloom = fixtures::ByStone(0x2F, "Vileplume");
     gloom.insert(gloom.end(), {0x00, 0x00});
     fixtures::PutEvolutionRecord(diamond, Version(), Named("Gloom"), gloom, 0x7900);
-    const TEvolutionChain oddish = ReadEvolutionChain(TRomImage(diamond), Version(), Named("Oddish"));
+    const TEvolutionChain oddish =
+        ReadEvolutionChain(TRomImage(diamond), Version(), Named("Oddish"));
     EXPECT_FALSE(oddish.error.has_value()) << *oddish.error;
     EXPECT_EQ(oddish.bySpecies.size(), 3u);
 }
@@ -209,21 +218,26 @@ TEST_P(EvolutionTest, ChainRefusesALoopAndABadRecordAlongTheWay) {
          "The evolution data of Mew loops (Mew -> Mew)"},
         {"loop further on", "Dratini", "Dragonite", record(fixtures::ByStone(0x20, "Dragonair")),
          "The evolution data of Dragonair loops (Dragonair -> Dragonite -> Dragonair)"},
-        {"bad record further on", "Charmander", "Charmeleon", {0x01, 36, 0xFC, 0x00},
+        {"bad record further on",
+         "Charmander",
+         "Charmeleon",
+         {0x01, 36, 0xFC, 0x00},
          "The evolution data of Charmeleon names an unknown species (0xFC)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::uint8_t> bad = rom;
         fixtures::PutEvolutionRecord(bad, Version(), Named(row.species), row.record);
-        const TEvolutionChain chain = ReadEvolutionChain(TRomImage(bad), Version(), Named(row.from));
+        const TEvolutionChain chain =
+            ReadEvolutionChain(TRomImage(bad), Version(), Named(row.from));
         EXPECT_EQ(chain.error.value_or("no error"), row.message);
         EXPECT_TRUE(chain.bySpecies.empty());
     }
     std::vector<std::uint8_t> outside = rom;
     fixtures::PointEvolutions(outside, Version(), Named("Dragonair"), 0x0102);
-    EXPECT_EQ(ReadEvolutionChain(TRomImage(outside), Version(), Named("Dratini")).error.value_or(""),
-              "The evolution data of Dragonair points outside bank 0x0E (0x0102)");
+    EXPECT_EQ(
+        ReadEvolutionChain(TRomImage(outside), Version(), Named("Dratini")).error.value_or(""),
+        "The evolution data of Dragonair points outside bank 0x0E (0x0102)");
 }
 
 // For Yellow's note on a hero's starter that stops following: by trade alone does not count.
@@ -232,7 +246,7 @@ TEST_P(EvolutionTest, TellsWhetherASpeciesEvolvesByLevelOrStone) {
     const struct {
         const char* species;
         bool canEvolve;
-    } rows[] = {{"Pikachu", true}, {"Eevee", true},     {"Charmander", true}, {"Abra", true},
+    } rows[] = {{"Pikachu", true},  {"Eevee", true},      {"Charmander", true}, {"Abra", true},
                 {"Kadabra", false}, {"Charizard", false}, {"Mew", false},       {"Snorlax", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.species);
@@ -242,12 +256,14 @@ TEST_P(EvolutionTest, TellsWhetherASpeciesEvolvesByLevelOrStone) {
     }
     std::vector<std::uint8_t> bad = rom;
     fixtures::PointEvolutions(bad, Version(), Named("Pikachu"), 0xC000);
-    EXPECT_EQ(CanEvolveByLevelOrStone(TRomImage(bad), Version(), Named("Pikachu")).error.value_or(""),
-              "The evolution data of Pikachu points outside bank 0x0E (0xC000)");
+    EXPECT_EQ(
+        CanEvolveByLevelOrStone(TRomImage(bad), Version(), Named("Pikachu")).error.value_or(""),
+        "The evolution data of Pikachu points outside bank 0x0E (0xC000)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EvolutionTest,
-                         testing::Values(TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow),
+                         testing::Values(TGameVersion::Red, TGameVersion::Blue,
+                                         TGameVersion::Yellow),
                          VersionName);
 
 } // namespace
