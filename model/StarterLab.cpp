@@ -2,6 +2,7 @@
 
 #include "Species.h"
 #include "StarterSites.h"
+#include "detail/SiteBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -736,7 +737,7 @@ std::vector<TLabWrite> WriteStarterLab(TRomImage& image, TGameVersion version,
     for (std::size_t i = 0; i < 3; ++i) {
         const int given = starters[i];
         balls[i] =
-            given >= 0 && given < SpeciesCount ? given : ReadSpecies(image, sites[i].readSite);
+            given >= 0 && given < SpeciesCount ? given : detail::ReadSpecies(image, sites[i].readSite);
         if (balls[i] == NoSpecies && noSpecies.empty())
             noSpecies = std::string(PokeBall) + " " + std::to_string(i + 1) + " holds no species";
     }
