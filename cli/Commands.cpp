@@ -8,6 +8,7 @@
 #include "core/Rules.h"
 #include "core/json/EditDocument.h"
 #include "model/SameFile.h"
+#include "model/Species.h"
 #include "model/StarterSites.h"
 
 #include <optional>
@@ -81,6 +82,20 @@ void CheckOutputPaths(const TApplyOptions& options) {
     }
 }
 
+// "Route 22 (1), case 2, member 2: Bulbasaur -> Mew"
+std::string LineSlotText(const TLineSlot& slot) {
+    std::string text = slot.location == LabBattle ? std::string("First rival battle")
+                                                  : std::string(LocationName(slot.location));
+    if (slot.caseNumber != NoCase)
+        text += ", case " + std::to_string(slot.caseNumber);
+    if (slot.location != LabBattle)
+        text += ", member " + std::to_string(slot.slot);
+    const auto name = [](int species) {
+        return species == NoSpecies ? std::string("no species") : std::string(SpeciesName(species));
+    };
+    return text + ": " + name(slot.before) + " -> " + name(slot.after);
+}
+
 } // namespace
 
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err) {
@@ -128,7 +143,11 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
                 << " Writing anyway (--force).\n";
         }
 
-        TRomImage edited = ApplyEdits(rom.image, rom.version, parsed.edits);
+        TAppliedEdits applied = ApplyEdits(rom.image, rom.version, parsed.edits);
+        if (applied.error)
+            throw TCommandFailure{ExitUsageError, "Refusing the edits in " + Quoted(options.edits) +
+                                                      ": " + *applied.error};
+        const TRomImage& edited = applied.image;
         if (!IsYellow(rom.version)) {
             const auto starters = ReadStarterSites(edited, rom.version).starters;
             if (const auto equal = EqualStarters(starters)) {
@@ -142,8 +161,12 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
             }
         }
 
+        for (const std::string& note : applied.notes)
+            err << "gauntry-cli: " << note << "\n";
         const std::vector<TByteChange> changes = ChangedBytes(rom.image.Bytes(), edited.Bytes());
         if (options.dryRun) {
+            for (const TLineSlot& slot : applied.rivalChanges)
+                err << "The rival follows the starters: " << LineSlotText(slot) << "\n";
             out << ChangesText(changes);
             err << changes.size() << (changes.size() == 1 ? " byte" : " bytes")
                 << " would change; nothing was written.\n";

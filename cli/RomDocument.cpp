@@ -1,6 +1,8 @@
 #include "RomDocument.h"
 
+#include "core/Starters.h"
 #include "core/json/JsonText.h"
+#include "model/StarterLab.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
@@ -76,6 +78,11 @@ std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayo
         for (const TLevelSpecies& member : starters.firstBattle)
             firstBattle.push_back(MemberValue(member.species, member.level));
         document["firstRivalBattle"] = firstBattle;
+        document["starterLevel"] = starters.starterLevel;
+        TJson lab = TJson::object();
+        for (const TLabRegionState& region : ReadStarterLab(image, version))
+            lab[std::string(LabRegionKey(region.region))] = std::string(LabStatusName(region.status));
+        document["lab"] = lab;
     }
     TJson battles = TJson::array();
     for (const TRivalBattle& battle : RivalBattleTable(version)) {
@@ -129,6 +136,8 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
                 (o.following == NoSpecies && o.storedFollowing ? ", plus 1" : "") + "\n";
         text += "Hero's starter: " + MemberText(o.heroStarter) + "\n";
         text += "Rival's starter: " + MemberText(o.rivalStarter) + "\n";
+        if (const auto note = FollowingEvolvesNote(image, o))
+            text += "Note: " + *note + "\n";
     } else {
         const TRedBlueStarters values = ReadStarterSites(image, version);
         text += "Starters:";
@@ -138,6 +147,12 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
         for (std::size_t i = 0; i < 3; ++i)
             text += (i ? ", " : " ") + CaseText(static_cast<int>(i) + 1) + ": " +
                     MemberText(values.firstBattle[i]);
+        text += "\nStarter level: " + std::to_string(values.starterLevel) + "\n";
+        text += "Oak's lab:";
+        const auto lab = ReadStarterLab(image, version);
+        for (std::size_t i = 0; i < lab.size(); ++i)
+            text += (i ? ", " : " ") + std::string(LabRegionName(lab[i].region)) + " " +
+                    std::string(LabStatusName(lab[i].status));
         text += "\n";
     }
     text += "Layout: " + LayoutSummary(layout) + "\n";

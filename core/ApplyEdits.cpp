@@ -1,6 +1,7 @@
 #include "ApplyEdits.h"
 
 #include "ByteCompare.h"
+#include "Starters.h"
 
 #include "model/RivalBattles.h"
 #include "model/Species.h"
@@ -26,8 +27,9 @@ TLevelSpecies Merge(const TMemberEdit& edit, const TLevelSpecies& read) {
 
 } // namespace
 
-TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits) {
-    TRomImage image = original;
+TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits) {
+    TAppliedEdits result{original, std::nullopt, {}, {}};
+    TRomImage& image = result.image;
     if (IsYellow(version)) {
         if (Given(edits.oakCatches) || edits.following || Given(edits.heroStarter) ||
             Given(edits.rivalStarter)) {
@@ -40,7 +42,7 @@ TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEdi
             WriteYellowOpeningSites(image, values);
         }
     } else {
-        bool given = false;
+        bool given = edits.starterLevel.has_value();
         for (const auto& starter : edits.starters)
             given = given || starter.has_value();
         for (const TMemberEdit& member : edits.firstRivalBattle)
@@ -52,8 +54,17 @@ TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEdi
                 values.starters[i] = edits.starters[i].value_or(NoSpecies);
                 values.firstBattle[i] = Merge(edits.firstRivalBattle[i], read.firstBattle[i]);
             }
-            WriteStarterSites(image, version, values);
+            values.starterLevel = edits.starterLevel.value_or(read.starterLevel);
+            result.notes = WriteRedBlueStarters(image, version, values, edits.lab);
         }
+    }
+    // After the starters, so that the rival follows them as edited; before the parties, so
+    // that a party given in full wins.
+    if (edits.rivalFollowsStarters) {
+        const TRivalFollow follow = RivalFollowsStarters(image, version);
+        if (follow.error)
+            return {original, "The rival cannot follow the starters: " + *follow.error, {}, {}};
+        result.rivalChanges = ChangedSlots(follow);
     }
     for (const TPartyEdit& edit : edits.rivalBattles) {
         const bool anyMember = [&] {
@@ -73,7 +84,7 @@ TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEdi
         }
         WriteRivalParty(image, edit.battle, party);
     }
-    return image;
+    return result;
 }
 
 std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,

@@ -5,6 +5,7 @@
 // Pure: no file is touched here.
 
 #include "EditSet.h"
+#include "model/RivalFollow.h"
 #include "model/RomImage.h"
 
 #include <cstdint>
@@ -14,10 +15,17 @@
 
 namespace gauntry {
 
+struct TAppliedEdits {
+    TRomImage image;
+    std::optional<std::string> error;    // when set, nothing was written: `image` is the original
+    std::vector<std::string> notes;      // regions left as they were, for the user to read
+    std::vector<TLineSlot> rivalChanges; // the species the rival's starter line took
+};
+
 // A copy of `original` with every edit written. A species left out or null writes nothing;
 // a level left out keeps the byte it had. Groups that the edits do not mention are not
 // written at all, so that bytes outside them stay exactly as they were.
-TRomImage ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits);
+TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits);
 
 struct TByteChange {
     std::int64_t offset;

@@ -39,11 +39,17 @@ struct TPartyEdit {
 struct TEditSet {
     std::array<std::optional<int>, 3> starters;
     std::array<TMemberEdit, 3> firstRivalBattle;
+    std::optional<std::uint8_t> starterLevel;
     TMemberEdit oakCatches;
     std::optional<int> following;
     TMemberEdit heroStarter;
     TMemberEdit rivalStarter;
     std::vector<TPartyEdit> rivalBattles; // in document order, each battle at most once
+    // The rival's first battle and the starter line of every later battle derived from the
+    // starters (as edited); an explicit party edit for the same battle wins over it.
+    bool rivalFollowsStarters = false;
+    // Red and Blue: Oak's lab shows the starters written (title screen, question, Pokédex).
+    bool lab = true;
 };
 
 } // namespace gauntry

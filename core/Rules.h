@@ -19,6 +19,10 @@ std::optional<std::pair<int, int>> EqualStarters(const std::array<int, 3>& start
 inline constexpr int MinLevel = 0;
 inline constexpr int MaxLevel = 255;
 
+// The level at which the player receives the starter (Red and Blue).
+inline constexpr int MinStarterLevel = 1;
+inline constexpr int MaxStarterLevel = 100;
+
 // The cases of a location's battle: 1 to 3, or only NoCase where the rival has one party
 // whatever the player chose (LocationHasCases in model/RivalBattles.h).
 inline constexpr int FirstCase = 1;

@@ -147,7 +147,7 @@ void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
     const std::string json = ExportJson(edited, version, CheckLayout(edited, version, {}));
     const TParsedEdits back = ParseEdits(json, version);
     Require(!back.error);
-    const TRomImage again = ApplyEdits(edited, version, back.edits);
+    const TRomImage again = ApplyEdits(edited, version, back.edits).image;
     Require(again.Bytes() == edited.Bytes());
 }
 
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(IsPrintable(DescribeEditError(*parsed.error)));
             continue;
         }
-        const TRomImage edited = ApplyEdits(game.image, game.version, parsed.edits);
+        const TRomImage edited = ApplyEdits(game.image, game.version, parsed.edits).image;
         RequireOnlySitesChanged(game, edited);
         RequireReadBack(edited, game.version, parsed.edits);
         RequireStableRoundTrip(edited, game.version);

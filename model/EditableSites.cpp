@@ -21,6 +21,7 @@ std::vector<std::int32_t> EditableSites(TGameVersion version) {
                 sites.push_back(site.offset);
         for (const auto& pair : FirstRivalBattleSites)
             sites.insert(sites.end(), {pair.level.offset, pair.species});
+        sites.push_back(StarterLevelSite.offset);
     }
     for (const TRivalBattle& battle : RivalBattleTable(version))
         for (int i = 0; i < 2 * battle.size; ++i)

@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 
 #include "RivalBattles.h"
+#include "StarterLab.h"
 #include "StarterSites.h"
 #include "YellowOpening.h"
 
@@ -48,6 +49,9 @@ std::vector<TLayoutPlace> FramingBytes(TGameVersion version) {
         for (const auto& pair : FirstRivalBattleSites)
             before(pair.level);
         expect(FirstRivalBattleEnd.offset, FirstRivalBattleEnd.expected);
+        before(StarterLevelSite);
+        for (const TFrame& frame : LabFramingBytes(version))
+            expect(frame.offset, frame.expected);
     }
     // Trainer data: a party starts after an 0xFF and is closed by an 0x00.
     for (const TRivalBattle& battle : RivalBattleTable(version)) {

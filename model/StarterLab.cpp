@@ -531,8 +531,8 @@ TTextMatch MatchOurTexts(const TRomImage& image, const TBytes& region) {
 
 // The instructions before the title screen's species and the far-text commands before Oak's
 // pointers; the Pokédex page has none that both the release and this editor keep.
-std::vector<TLabFrame> FramesOf(TLabRegion region) {
-    std::vector<TLabFrame> frames;
+std::vector<TFrame> FramesOf(TLabRegion region) {
+    std::vector<TFrame> frames;
     if (region == TLabRegion::TitleScreen) {
         frames.push_back({L.titleFirstShown - 1, 0x3E});
         for (std::int32_t at : L.titleCompares)
@@ -545,7 +545,7 @@ std::vector<TLabFrame> FramesOf(TLabRegion region) {
 }
 
 // Only called once the region's bytes, framing included, were read.
-std::string FramingReason(const TRomImage& image, const TLabFrame& frame) {
+std::string FramingReason(const TRomImage& image, const TFrame& frame) {
     const std::uint8_t found = *image.ReadByte(frame.offset);
     if (found == frame.expected)
         return {};
@@ -571,7 +571,7 @@ TLabRegionState Classify(const TRomImage& image, TGameVersion version, TLabRegio
 
     switch (region) {
     case TLabRegion::TitleScreen: {
-        for (const TLabFrame& frame : FramesOf(region))
+        for (const TFrame& frame : FramesOf(region))
             if (auto reason = FramingReason(image, frame); !reason.empty())
                 return leftAlone(std::move(reason));
         const auto& release = ReleaseTitle(version);
@@ -588,7 +588,7 @@ TLabRegionState Classify(const TRomImage& image, TGameVersion version, TLabRegio
                          " to " + Hex(L.titleCompares[2]) + " were not written by this editor");
     }
     case TLabRegion::OakTexts: {
-        for (const TLabFrame& frame : FramesOf(region))
+        for (const TFrame& frame : FramesOf(region))
             if (auto reason = FramingReason(image, frame); !reason.empty())
                 return leftAlone(std::move(reason));
         if (std::equal(ReleaseTexts.begin(), ReleaseTexts.end(), bytes.begin(), bytes.end()))
@@ -759,8 +759,8 @@ std::vector<TLabWrite> WriteStarterLab(TRomImage& image, TGameVersion version,
     return results;
 }
 
-std::vector<TLabFrame> LabFramingBytes(TGameVersion version) {
-    std::vector<TLabFrame> frames;
+std::vector<TFrame> LabFramingBytes(TGameVersion version) {
+    std::vector<TFrame> frames;
     if (!IsRedOrBlue(version))
         return frames;
     for (TLabRegion region : LabRegions) {
@@ -768,7 +768,7 @@ std::vector<TLabFrame> LabFramingBytes(TGameVersion version) {
         frames.insert(frames.end(), own.begin(), own.end());
     }
     std::sort(frames.begin(), frames.end(),
-              [](const TLabFrame& a, const TLabFrame& b) { return a.offset < b.offset; });
+              [](const TFrame& a, const TFrame& b) { return a.offset < b.offset; });
     return frames;
 }
 

@@ -6,6 +6,7 @@
 // or damaged, and stays as it is. Yellow has none of this: every function does nothing for it.
 
 #include "GameVersion.h"
+#include "Sites.h"
 #include "RomImage.h"
 
 #include <array>
@@ -96,15 +97,10 @@ std::vector<TLabWrite> WriteStarterLab(TRomImage& image, TGameVersion version,
 // "The title screen was left as it is: <reason>." and so on for each region.
 std::string LabLeftAloneMessage(TLabRegion region, std::string_view reason);
 
-struct TLabFrame {
-    std::int32_t offset;
-    std::uint8_t expected;
-};
-
 // The bytes that frame the regions in the English Red and Blue, in offset order: the
 // instructions before the title screen's species and the far-text commands before Oak's
 // pointers. None for Yellow or no game.
-std::vector<TLabFrame> LabFramingBytes(TGameVersion version);
+std::vector<TFrame> LabFramingBytes(TGameVersion version);
 
 // Every offset WriteStarterLab may change, ascending; none for Yellow or no game.
 std::vector<std::int32_t> LabWritableSites(TGameVersion version);

@@ -20,6 +20,7 @@ TRedBlueStarters ReadStarterSites(const TRomImage& image, TGameVersion version) 
     for (std::size_t i = 0; i < FirstRivalBattleSites.size(); ++i)
         values.firstBattle[i] = ReadLevelSpecies(image, FirstRivalBattleSites[i].level.offset,
                                                  FirstRivalBattleSites[i].species);
+    values.starterLevel = ReadLevel(image, StarterLevelSite.offset);
     return values;
 }
 
@@ -32,6 +33,7 @@ void WriteStarterSites(TRomImage& image, TGameVersion version, const TRedBlueSta
         image.WriteByte(FirstRivalBattleSites[i].level.offset, values.firstBattle[i].level);
         WriteSpecies(image, FirstRivalBattleSites[i].species, values.firstBattle[i].species);
     }
+    image.WriteByte(StarterLevelSite.offset, values.starterLevel);
 }
 
 } // namespace gauntry

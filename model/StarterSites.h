@@ -15,6 +15,7 @@ struct TRedBlueStarters {
     // The byte each PokéBall's site holds (nothing past the end), for a byte of no species.
     std::array<std::optional<std::uint8_t>, 3> storedStarters{};
     std::array<TLevelSpecies, 3> firstBattle{};
+    std::uint8_t starterLevel = 0; // of the Pokémon the player receives in the lab
 };
 
 // Every site of one starter holds its species byte. One site is read; all are written.
@@ -67,13 +68,17 @@ inline constexpr std::array<TLevelSpeciesSites, 3> FirstRivalBattleSites = {{
     {{0x3A1EA, 0x00}, 0x3A1EB},
 }};
 inline constexpr TFrame FirstRivalBattleEnd = {0x3A1EC, 0x00};
+
+// The level of the Pokémon the player receives in the lab: the operand of `ld a, 5`.
+inline constexpr TSite StarterLevelSite = {0x1D203, 0x3E};
 // clang-format on
 
 // Blue's sites for Blue, Red's for every other version.
 const std::array<TStarterSites, 3>& StarterSitesFor(TGameVersion version);
 
 TRedBlueStarters ReadStarterSites(const TRomImage& image, TGameVersion version);
-// Each starter to all of its sites, then each case's level and species. NoSpecies writes nothing.
+// Each starter to all of its sites, then each case's level and species, then the starter
+// level. NoSpecies writes nothing.
 void WriteStarterSites(TRomImage& image, TGameVersion version, const TRedBlueStarters& starters);
 
 } // namespace gauntry

@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/Opening.h"
 #include "core/Rules.h"
+#include "core/Starters.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
@@ -348,10 +349,12 @@ TRedBlueStarters TfrmMain::StartersShown() const {
     values.firstBattle = {{{LevelShown(txtrstartlevel1), SpeciesShown(cmbRStart1)},
                            {LevelShown(txtrstartlevel2), SpeciesShown(cmbRStart2)},
                            {LevelShown(txtrstartlevel3), SpeciesShown(cmbRStart3)}}};
+    // Not shown yet: the level stays as the image holds it.
+    values.starterLevel = ReadStarterSites(*RomStream, version_).starterLevel;
     return values;
 }
 
-void TfrmMain::SaveStarterTab() {
+std::vector<std::string> TfrmMain::SaveStarterTab() {
     if (IsYellowOpen()) {
         TYellowOpening opening;
         opening.oakCatch = {LevelShown(txtoaklevel), SpeciesShown(cmbywild)};
@@ -359,9 +362,9 @@ void TfrmMain::SaveStarterTab() {
         opening.heroStarter = {LevelShown(txtystartlevel), SpeciesShown(cmbystart)};
         opening.rivalStarter = {LevelShown(txtyrstartlevel), SpeciesShown(cmbyrivalstart)};
         WriteYellowOpeningSites(*RomStream, opening);
-    } else {
-        WriteStarterSites(*RomStream, version_, StartersShown());
+        return {};
     }
+    return WriteRedBlueStarters(*RomStream, version_, StartersShown(), true);
 }
 
 // ---- Rival battles tab ----
@@ -519,17 +522,21 @@ void TfrmMain::mnuSaveClick() {
     const bool yellow = IsYellowOpen();
     // The file is written before the user is told so; a failure keeps every edit in the
     // window and in the image, so that the next Save writes them again.
+    std::vector<std::string> leftAlone;
     try {
         SaveShownParty();
-        SaveStarterTab();
+        leftAlone = SaveStarterTab();
         RomStream->SaveToFile(romPath_.toStdString(), *fileSystem_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
         return;
     }
-    dialogs_.Inform(this, QStringLiteral("Information"),
-                    yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
-                           : QStringLiteral("Starter and Rival data saved successfully!"));
+    QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
+                           : QStringLiteral("Starter and Rival data saved successfully!");
+    // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
+    for (const std::string& note : leftAlone)
+        saved += QStringLiteral("\n\n") + QString::fromStdString(note);
+    dialogs_.Inform(this, QStringLiteral("Information"), saved);
     if (yellow)
         loadyellow();
     else

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,7 @@ private:
     void SaveParty(int size);
     void LoadShownParty();
     void SaveShownParty();
-    void SaveStarterTab();
+    std::vector<std::string> SaveStarterTab();
     TRedBlueStarters StartersShown() const;
 
     TUserDialogs& dialogs_;

@@ -58,7 +58,7 @@ struct TSetup {
     std::string editsPath =
         dir.Write("edits.json", std::vector<std::uint8_t>(edits.begin(), edits.end())).string();
     // The image the full edit set makes: what the patches describe.
-    TRomImage edited = ApplyEdits(image, Version, ParseEdits(edits, Version).edits);
+    TRomImage edited = ApplyEdits(image, Version, ParseEdits(edits, Version).edits).image;
 };
 
 TSetup& Setup() {
@@ -140,7 +140,7 @@ void BM_ApplyStepsInMemory(benchmark::State& state) {
     for (auto _ : state) {
         const TParsedEdits parsed = ParseEdits(Setup().edits, Version);
         benchmark::DoNotOptimize(CheckLayout(Setup().image, Version));
-        const TRomImage edited = ApplyEdits(Setup().image, Version, parsed.edits);
+        const TRomImage edited = ApplyEdits(Setup().image, Version, parsed.edits).image;
         benchmark::DoNotOptimize(EqualStarters(ReadStarterSites(edited, Version).starters));
         benchmark::DoNotOptimize(ChangedBytes(Setup().image.Bytes(), edited.Bytes()));
         benchmark::DoNotOptimize(MakeIpsPatch(Setup().image.Bytes(), edited.Bytes()));

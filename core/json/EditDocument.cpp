@@ -150,6 +150,12 @@ public:
                 Starters(value);
             else if (key == "firstRivalBattle")
                 FirstRivalBattle(value);
+            else if (key == "starterLevel")
+                StarterLevel(value);
+            else if (key == "lab")
+                Lab(value);
+            else if (key == "rivalFollowsStarters")
+                edits_.rivalFollowsStarters = Flag(key, value);
             else if (key == "yellowOpening")
                 YellowOpening(value);
             else if (key == "rivalBattles")
@@ -157,7 +163,8 @@ public:
             else
                 Fail(ShownKey(key),
                      "is not a key of the edits (known: format, game, layout, starters, "
-                     "firstRivalBattle, yellowOpening, rivalBattles)");
+                     "firstRivalBattle, starterLevel, lab, yellowOpening, rivalBattles, "
+                     "rivalFollowsStarters)");
         }
         return edits_;
     }
@@ -244,6 +251,33 @@ private:
         List(key, value, 3, "Pok\xC3\xA9mon, one per case");
         for (std::size_t i = 0; i < 3; ++i)
             edits_.firstRivalBattle[i] = Member(Item(key, i), value[i]);
+    }
+
+    void StarterLevel(const TJson& value) {
+        const std::string key = "starterLevel";
+        RequireFamily(key, false);
+        if (value.is_null())
+            return;
+        if (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() < static_cast<std::uint64_t>(MinStarterLevel) ||
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxStarterLevel))
+            Fail(key, "must be a whole number from " + std::to_string(MinStarterLevel) + " to " +
+                          std::to_string(MaxStarterLevel) + ", not " + TypeOf(value));
+        edits_.starterLevel = static_cast<std::uint8_t>(value.get<std::uint64_t>());
+    }
+
+    static bool Flag(const std::string& key, const TJson& value) {
+        if (!value.is_boolean())
+            Fail(key, "must be true or false, not " + TypeOf(value));
+        return value.get<bool>();
+    }
+
+    // true or false says whether Oak's lab follows the starters; the report that export
+    // writes there has no bearing on what apply writes.
+    void Lab(const TJson& value) {
+        RequireFamily("lab", false);
+        if (!value.is_object())
+            edits_.lab = Flag("lab", value);
     }
 
     void YellowOpening(const TJson& value) {

@@ -68,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, ApplyKeyTest,
     ::testing::Values(
         TKeyCase{"StartersToEverySiteNullLeavesOne", TGameVersion::Red,
-                 R"js({"starters": ["Pikachu", null, "mew"]})js",
+                 R"js({"starters": ["Pikachu", null, "mew"], "lab": false})js",
                  Merged(StarterBytes(TGameVersion::Red, 0, "Pikachu"),
                         StarterBytes(TGameVersion::Red, 2, "Mew"))},
         TKeyCase{"BlueStartersUseBluesChampionSites", TGameVersion::Blue,
-                 R"js({"starters": [null, "Mew", null]})js",
+                 R"js({"starters": [null, "Mew", null], "lab": false})js",
                  StarterBytes(TGameVersion::Blue, 1, "Mew")},
+        TKeyCase{"StarterLevel", TGameVersion::Blue, R"js({"starterLevel": 42, "lab": false})js",
+                 {{0x1D203, 42}}},
         TKeyCase{"FirstRivalBattle",
                  TGameVersion::Red,
                  R"js({"firstRivalBattle": [{"species": "Mew", "level": 7}, {"level": 0},
@@ -135,6 +137,59 @@ TEST_F(CliTest, DryRunListsEveryChangeAndWritesNothing) {
     EXPECT_NE(run.err.find("2 bytes would change"), std::string::npos) << run.err;
     EXPECT_EQ(Bytes(rom), original);
     EXPECT_EQ(Files(), before);
+}
+
+// Oak's lab follows the starters written; "lab": false leaves it; show says which.
+TEST_F(CliTest, StartersBringOaksLabAlongUnlessTurnedOff) {
+    const std::string rom = PutRom(TGameVersion::Red);
+    const std::string edits =
+        PutText("edits.json", R"js({"starters": ["Mew", "Eevee", "Snorlax"]})js");
+    const std::string off = PutText("off.json", R"js({"starters": ["Mew", "Eevee", "Snorlax"],
+                                                     "lab": false})js");
+    const std::string copy = PathOf("copy.gb");
+
+    ASSERT_EQ(Run({"apply", rom, off, "-o", copy}).exitCode, 0);
+    EXPECT_NE(Run({"show", copy}).out.find("Oak's lab: title screen release, Oak's question texts "
+                                           "release, Pok\xC3\xA9"
+                                           "dex page release\n"),
+              std::string::npos);
+    const TRun run = Run({"apply", rom, edits});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(Run({"show", rom}).out.find("Oak's lab: title screen follows the starters, Oak's "
+                                          "question texts follows the starters, Pok\xC3\xA9"
+                                          "dex page follows the starters\n"),
+              std::string::npos);
+}
+
+// A region another hack changed is left as it was and named on standard error; apply succeeds.
+TEST_F(CliTest, ALabRegionSomeoneElseChangedIsLeftAndNamed) {
+    std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Blue);
+    original[0x94E06] = 0x01;
+    const std::string rom = Put("game.gb", original);
+    const std::string edits = PutText("edits.json", R"js({"starters": ["Mew", null, null]})js");
+    const TRun run = Run({"apply", rom, edits});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Oak's question texts were left as they are"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Bytes(rom)[0x94E06], 0x01);
+}
+
+// The rival follows the starters as edited; a dry run names each species it changes.
+TEST_F(CliTest, DryRunListsWhatTheRivalFollowingTheStartersChanges) {
+    const std::string rom = PutRom(TGameVersion::Red);
+    const std::string edits =
+        PutText("edits.json", R"js({"starters": ["Mew", "Eevee", "Snorlax"], "lab": false,
+                                    "rivalFollowsStarters": true})js");
+    const TRun run = Run({"apply", rom, edits, "--dry-run"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line :
+         {"The rival follows the starters: First rival battle, case 1: Squirtle -> Eevee\n",
+          "The rival follows the starters: Route 22 (1), case 3, member 2: Charmander -> Mew\n",
+          "The rival follows the starters: Silph Co., case 1, member 5: Blastoise -> Jolteon\n",
+          "The rival follows the starters: Indigo Plateau, case 2, member 6: Venusaur -> "
+          "Snorlax\n"})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    EXPECT_EQ(Bytes(rom), fixtures::BuildRom(TGameVersion::Red));
 }
 
 // Edits that touch every kind of site of the version.

@@ -3,6 +3,7 @@
 
 #include "core/ApplyEdits.h"
 #include "fixtures/RomFixture.h"
+#include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
@@ -18,19 +19,20 @@ int Species(const char* name) {
 TEST(ApplyEdits, NoEditsChangeNoByte) {
     for (auto version : {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow}) {
         const TRomImage original = fixtures::BuildImage(version);
-        EXPECT_EQ(ApplyEdits(original, version, {}).Bytes(), original.Bytes());
+        EXPECT_EQ(ApplyEdits(original, version, {}).image.Bytes(), original.Bytes());
     }
 }
 
 // A starter edit writes that starter at every site; the first battle's bytes, even one that
-// is no species, stay as they were.
+// is no species, and the starter level stay as they were.
 TEST(ApplyEdits, AStarterEditKeepsEveryOtherByteOfItsGroup) {
     TRomImage original = fixtures::BuildImage(TGameVersion::Blue);
     original.WriteByte(FirstRivalBattleSites[0].species, 0xFF);
     TEditSet edits;
     edits.starters[1] = Species("Mew");
+    edits.lab = false;
 
-    const TRomImage edited = ApplyEdits(original, TGameVersion::Blue, edits);
+    const TRomImage edited = ApplyEdits(original, TGameVersion::Blue, edits).image;
     std::vector<std::size_t> expected;
     for (const TSite& site : BlueStarterSites[1])
         expected.push_back(static_cast<std::size_t>(site.offset));
@@ -49,7 +51,7 @@ TEST(ApplyEdits, APartyMemberKeepsWhatItsEditLeavesOut) {
     party.members[1].species = Species("Snorlax");
     edits.rivalBattles.push_back(party);
 
-    const TRomImage edited = ApplyEdits(original, TGameVersion::Yellow, edits);
+    const TRomImage edited = ApplyEdits(original, TGameVersion::Yellow, edits).image;
     const TRivalParty before = ReadRivalParty(original, battle);
     const TRivalParty after = ReadRivalParty(edited, battle);
     EXPECT_EQ(after.members[0].level, 70);
@@ -57,6 +59,65 @@ TEST(ApplyEdits, APartyMemberKeepsWhatItsEditLeavesOut) {
     EXPECT_EQ(after.members[1].level, before.members[1].level);
     EXPECT_EQ(after.members[1].species, Species("Snorlax"));
     EXPECT_EQ(fixtures::Differences(original.Bytes(), edited.Bytes()).size(), 2u);
+}
+
+// With the lab on (the default), Oak's lab follows the starters written; a region someone
+// else changed is left as it was, and the user is told.
+TEST(ApplyEdits, OaksLabFollowsTheStartersUnlessLeftAlone) {
+    TRomImage original = fixtures::BuildImage(TGameVersion::Red);
+    original.WriteByte(LabOffsets.oakTextBlock, 0x01); // another hack's text
+    TEditSet edits;
+    edits.starters = {Species("Mew"), Species("Eevee"), Species("Snorlax")};
+
+    const TAppliedEdits applied = ApplyEdits(original, TGameVersion::Red, edits);
+    ASSERT_FALSE(applied.error);
+    std::vector<TLabStatus> statuses;
+    for (const TLabRegionState& region : ReadStarterLab(applied.image, TGameVersion::Red))
+        statuses.push_back(region.status);
+    EXPECT_EQ(statuses, (std::vector<TLabStatus>{TLabStatus::FollowsStarters,
+                                                 TLabStatus::LeftAlone,
+                                                 TLabStatus::FollowsStarters}));
+    ASSERT_EQ(applied.notes.size(), 1u);
+    EXPECT_EQ(applied.notes[0].rfind("Oak's question texts were left as they are", 0), 0u)
+        << applied.notes[0];
+    EXPECT_EQ(applied.image.ReadByte(LabOffsets.oakTextBlock), 0x01);
+}
+
+// The rival takes the edited starters; a party given in the same edits wins where it speaks.
+TEST(ApplyEdits, TheRivalFollowsTheEditedStartersButAGivenPartyWins) {
+    const TRomImage original = fixtures::BuildImage(TGameVersion::Red);
+    TEditSet edits;
+    edits.starters = {Species("Mew"), Species("Eevee"), Species("Snorlax")};
+    edits.rivalFollowsStarters = true;
+    const TRivalBattle route22 = *FindRivalBattle(TGameVersion::Red, 0, 1);
+    TPartyEdit party{route22, {}};
+    party.members[1].species = Species("Pikachu");
+    edits.rivalBattles.push_back(party);
+
+    const TAppliedEdits applied = ApplyEdits(original, TGameVersion::Red, edits);
+    ASSERT_FALSE(applied.error) << *applied.error;
+    EXPECT_EQ(ReadStarterSites(applied.image, TGameVersion::Red).firstBattle[0].species,
+              Species("Eevee"));
+    EXPECT_EQ(ReadRivalParty(applied.image, route22).members[1].species, Species("Pikachu"));
+    const TRivalBattle silph = *FindRivalBattle(TGameVersion::Red, 4, 1);
+    EXPECT_EQ(ReadRivalParty(applied.image, silph).members[4].species, Species("Jolteon"));
+    EXPECT_EQ(applied.rivalChanges.size(), 24u);
+}
+
+// Evolution data that cannot be trusted refuses the whole edit set: nothing is written.
+TEST(ApplyEdits, TheRivalCannotFollowThroughBrokenEvolutionData) {
+    TRomImage original = fixtures::BuildImage(TGameVersion::Red);
+    const std::int32_t pointer = 0x3B05C + 2 * (SpeciesToIndex(Species("Eevee")) - 1);
+    original.WriteByte(pointer, 0x34);
+    original.WriteByte(pointer + 1, 0x12); // 0x1234: outside bank 0x0E
+    TEditSet edits;
+    edits.starters = {Species("Mew"), Species("Eevee"), Species("Snorlax")};
+    edits.rivalFollowsStarters = true;
+
+    const TAppliedEdits applied = ApplyEdits(original, TGameVersion::Red, edits);
+    ASSERT_TRUE(applied.error);
+    EXPECT_NE(applied.error->find("Eevee"), std::string::npos) << *applied.error;
+    EXPECT_EQ(applied.image.Bytes(), original.Bytes());
 }
 
 TEST(ChangedBytes, ListsEachChangeAndEachByteAddedInOffsetOrder) {

@@ -13,12 +13,12 @@ namespace {
 struct TVersionRow {
     const char* name;
     TGameVersion version;
-    int checked; // starter or opening frames, first battle, two per party
+    int checked; // starter or opening frames, first battle, two per party, starter level, lab
 };
 
 const TVersionRow Versions[] = {
-    {"Red", TGameVersion::Red, 28 + 4 + 2 * 21},
-    {"Blue", TGameVersion::Blue, 28 + 4 + 2 * 21},
+    {"Red", TGameVersion::Red, 28 + 4 + 2 * 21 + 1 + 7},
+    {"Blue", TGameVersion::Blue, 28 + 4 + 2 * 21 + 1 + 7},
     {"Yellow", TGameVersion::Yellow, 6 + 2 + 2 * 15},
 };
 

@@ -34,6 +34,7 @@ TEST_P(EveryWriterTest, ChangesEverySiteAndNothingElseAndSurvivesASave) {
     TRedBlueStarters starters;
     starters.starters = {25, 151, 150};
     starters.firstBattle = {{{42, 133}, {43, 0}, {44, 1}}};
+    starters.starterLevel = 45;
     TYellowOpening opening;
     opening.oakCatch = {77, 151};
     opening.following = 150;
@@ -75,6 +76,7 @@ TEST_P(EveryWriterTest, ChangesEverySiteAndNothingElseAndSurvivesASave) {
         EXPECT_EQ(back.starters, starters.starters);
         EXPECT_EQ(back.firstBattle[2].level, 44);
         EXPECT_EQ(back.firstBattle[2].species, 1);
+        EXPECT_EQ(back.starterLevel, 45);
     }
     std::size_t i = 0;
     for (const TRivalBattle& battle : RivalBattleTable(version)) {

@@ -74,6 +74,9 @@ inline const std::vector<TStarterRow>& Starters(TGameVersion version) {
 inline const std::vector<std::pair<std::int32_t, std::int32_t>> FirstBattle = {
     {0x3A1E4, 0x3A1E5}, {0x3A1E7, 0x3A1E8}, {0x3A1EA, 0x3A1EB}};
 
+// The level of the Pokémon the player receives in the lab.
+inline constexpr std::int32_t StarterLevel = 0x1D203;
+
 namespace yellow {
 inline constexpr std::int32_t OakSpecies = 0x18F19;
 inline constexpr std::int32_t OakLevel = 0x18F1E;
@@ -106,6 +109,7 @@ inline std::vector<std::size_t> StarterOrOpeningSites(TGameVersion version) {
             sites.push_back(static_cast<std::size_t>(level));
             sites.push_back(static_cast<std::size_t>(species));
         }
+        sites.push_back(static_cast<std::size_t>(StarterLevel));
     }
     return Sorted(sites);
 }

@@ -309,7 +309,7 @@ TEST_P(LabByVersion, FramingBytesAreTheInstructionsAndCommandsBeforeTheRegions) 
         {0x4398, 0x3E},  {0x1D19A, 0x17}, {0x1D1A4, 0x17}, {0x1D1AE, 0x17},
         {0x372AF, 0xFE}, {0x372B3, 0xFE}, {0x372B7, 0xFE}};
     std::vector<std::pair<std::int32_t, std::uint8_t>> frames;
-    for (const TLabFrame& frame : LabFramingBytes(Version()))
+    for (const TFrame& frame : LabFramingBytes(Version()))
         frames.emplace_back(frame.offset, frame.expected);
     EXPECT_EQ(frames, expected);
     const TRomImage image = fixtures::BuildImage(Version());

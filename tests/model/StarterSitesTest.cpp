@@ -48,6 +48,7 @@ TEST_P(StarterSitesTest, ReadsTheGamesOwnStarters) {
         EXPECT_EQ(values.firstBattle[i].level, 5);
         EXPECT_EQ(SpeciesName(values.firstBattle[i].species), rival[i]);
     }
+    EXPECT_EQ(values.starterLevel, 5);
 }
 
 // Every site takes its value, and no byte outside the 34 sites changes.
@@ -57,6 +58,7 @@ TEST_P(StarterSitesTest, WriteTouchesEverySiteAndNothingElse) {
     TRedBlueStarters values;
     values.starters = {25, 151, 150};                      // Pikachu, Mew, Mewtwo
     values.firstBattle = {{{42, 133}, {43, 0}, {255, 1}}}; // Eevee, Missingno., Bulbasaur
+    values.starterLevel = 12;
     WriteStarterSites(image, Version(), values);
 
     EXPECT_EQ(fixtures::Differences(original, image.Bytes()),
@@ -70,6 +72,7 @@ TEST_P(StarterSitesTest, WriteTouchesEverySiteAndNothingElse) {
     EXPECT_EQ(image.ReadByte(0x3A1E5), 0x66);
     EXPECT_EQ(image.ReadByte(0x3A1E8), 0x00);
     EXPECT_EQ(image.ReadByte(0x3A1EA), 0xFF);
+    EXPECT_EQ(image.ReadByte(0x1D203), 12);
 
     const TRedBlueStarters back = ReadStarterSites(image, Version());
     EXPECT_EQ(back.starters, values.starters);
@@ -122,9 +125,10 @@ TEST_P(StarterSitesTest, NoSpeciesWritesOnlyTheLevels) {
     TRomImage image(original);
     TRedBlueStarters values; // every species NoSpecies
     values.firstBattle = {{{11, NoSpecies}, {12, NoSpecies}, {13, NoSpecies}}};
+    values.starterLevel = 14;
     WriteStarterSites(image, Version(), values);
     EXPECT_EQ(fixtures::Differences(original, image.Bytes()),
-              (std::vector<std::size_t>{0x3A1E4, 0x3A1E7, 0x3A1EA}));
+              (std::vector<std::size_t>{0x1D203, 0x3A1E4, 0x3A1E7, 0x3A1EA}));
 }
 
 struct TStoredRow {

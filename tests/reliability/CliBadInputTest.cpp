@@ -9,6 +9,7 @@
 
 #include "fixtures/RomFixture.h"
 #include "model/Species.h"
+#include "model/StarterLab.h"
 #include "model/StarterSites.h"
 
 #include <gtest/gtest.h>
@@ -69,15 +70,20 @@ std::string Sparse(const fs::path& path, std::uint64_t size) {
     return path.u8string();
 }
 
-// A Red ROM that apply has given Pikachu in PokéBall 1, and nothing else.
+// A Red ROM that apply has given Pikachu in PokéBall 1 (and Oak's lab with it), and nothing
+// else.
 void RequirePikachuInBall1(const fs::path& rom) {
     const TBytes original = fixtures::BuildRom(TGameVersion::Red);
     const TBytes saved = fixtures::ReadFile(rom);
     ASSERT_EQ(saved.size(), original.size());
     const auto& sites = RedStarterSites[0];
+    const auto lab = LabWritableSites(TGameVersion::Red);
     for (const std::size_t at : fixtures::Differences(original, saved))
         EXPECT_TRUE(std::any_of(sites.begin(), sites.end(),
-                                [at](const TSite& site) { return site.offset == static_cast<std::int32_t>(at); }))
+                                [at](const TSite& site) {
+                                    return site.offset == static_cast<std::int32_t>(at);
+                                }) ||
+                    std::binary_search(lab.begin(), lab.end(), static_cast<std::int32_t>(at)))
             << "apply changed 0x" << std::hex << at;
     EXPECT_EQ(ReadStarterSites(TRomImage(saved), TGameVersion::Red).starters[0],
               *FindSpecies("Pikachu"));

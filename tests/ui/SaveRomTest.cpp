@@ -3,6 +3,9 @@
 
 #include "WindowHarness.h"
 
+#include "model/StarterLab.h"
+#include "model/StarterSites.h"
+
 #include "model/ExpectedSites.h"
 #include "model/FileSystem.h"
 #include "model/Species.h"
@@ -173,6 +176,11 @@ private slots:
         TBytes expectedFile = original;
         for (const auto& [at, value] : edit.bytes())
             expectedFile[static_cast<std::size_t>(at)] = value;
+        // Oak's lab follows the starters written.
+        TRomImage expectedImage(expectedFile);
+        WriteStarterLab(expectedImage, edit.version,
+                        ReadStarterSites(expectedImage, edit.version).starters);
+        expectedFile = expectedImage.Bytes();
         const TBytes saved = fixtures::ReadFile(path.toStdString());
         const auto wrong = fixtures::Differences(saved, expectedFile);
         QVERIFY2(wrong.empty(), qPrintable(QStringLiteral("wrong bytes at ") + OffsetList(wrong)));
