@@ -13,8 +13,10 @@ std::string Scalar(const TJson& value) {
     return value.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 
-// One line, with a space after every comma and colon.
-void AppendCompact(const TJson& value, std::string& out) {
+// One line, with a space after every comma and colon. Gives up (false) once the line would
+// pass `limit` bytes: a document is mostly containers too wide for one line, and writing
+// each of them out whole only to throw it away made formatting quadratic in the depth.
+bool AppendCompact(const TJson& value, std::string& out, std::size_t limit) {
     if (value.is_object()) {
         out += '{';
         bool first = true;
@@ -23,27 +25,33 @@ void AppendCompact(const TJson& value, std::string& out) {
             first = false;
             out += Scalar(TJson(key));
             out += ": ";
-            AppendCompact(member, out);
+            if (out.size() > limit || !AppendCompact(member, out, limit))
+                return false;
         }
         out += '}';
     } else if (value.is_array()) {
         out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
             out += i ? ", " : "";
-            AppendCompact(value[i], out);
+            if (!AppendCompact(value[i], out, limit))
+                return false;
         }
         out += ']';
     } else {
         out += Scalar(value);
     }
+    return out.size() <= limit;
 }
 
 // `column` is where the value starts on its line; `indent` is the line's own indent.
 void AppendValue(const TJson& value, int indent, std::size_t column, std::string& out) {
-    std::string compact;
-    AppendCompact(value, compact);
     const bool container = value.is_object() || value.is_array();
-    if (!container || value.empty() || column + compact.size() <= LineWidth) {
+    std::string compact;
+    // A scalar or an empty container is written as it is, however long.
+    const std::size_t limit = !container || value.empty() ? std::string::npos
+                              : column >= LineWidth        ? 0
+                                                           : LineWidth - column;
+    if (AppendCompact(value, compact, limit)) {
         out += compact;
         return;
     }
