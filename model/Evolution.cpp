@@ -1,8 +1,12 @@
 #include "Evolution.h"
 
+#include "detail/SiteBytes.h"
+
 #include <algorithm>
 
 namespace gauntry {
+
+using detail::Hex;
 
 namespace {
 
@@ -13,14 +17,6 @@ constexpr std::uint8_t EndOfList = 0x00;
 constexpr std::uint8_t ByLevel = 0x01;
 constexpr std::uint8_t ByStone = 0x02;
 constexpr std::uint8_t ByTrade = 0x03;
-
-std::string Hex(unsigned value, int digits) {
-    static const char* const Digits = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
-    return "0x" + text;
-}
 
 std::string DataOf(int species) {
     return "The evolution data of " + std::string(SpeciesName(species));

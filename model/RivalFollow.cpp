@@ -33,14 +33,6 @@ constexpr std::array<TLocationLine, LocationCount> LocationLines = {{
 // The branch the release gives the rival for cases 1 to 3: Jolteon, Flareon, Vaporeon.
 constexpr std::array<int, 3> CaseBranches = {135, 136, 134};
 
-std::string Hex(unsigned value, int digits) {
-    static const char* const Digits = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
-    return "0x" + text;
-}
-
 std::string BattleName(int location, int caseNumber) {
     std::string name = location == LabBattle
                            ? std::string("the first rival battle")

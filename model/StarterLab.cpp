@@ -246,15 +246,11 @@ std::vector<TSpan> SpansOf(TLabRegion region) {
 }
 
 std::string Hex(std::int64_t offset) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
-    return text;
+    return detail::Hex(static_cast<unsigned long long>(offset));
 }
 
 std::string HexByte(std::uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
+    return detail::Hex(byte, 2);
 }
 
 std::string EndsBefore(std::int32_t offset) {

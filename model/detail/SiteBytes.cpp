@@ -1,5 +1,7 @@
 #include "SiteBytes.h"
 
+#include <cstdio>
+
 namespace gauntry::detail {
 
 std::uint8_t ReadLevel(const TRomImage& image, std::int32_t offset) {
@@ -20,6 +22,12 @@ TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt, std
 void WriteSpecies(TRomImage& image, std::int32_t offset, int position) {
     if (position != NoSpecies)
         image.WriteByte(offset, SpeciesToIndex(position));
+}
+
+std::string Hex(unsigned long long value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%0*llX", digits, value);
+    return text;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

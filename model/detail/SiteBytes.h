@@ -6,6 +6,7 @@
 #include "model/RomImage.h"
 #include "model/Species.h"
 
+#include <string>
 #include <string_view>
 
 namespace gauntry::detail {
@@ -15,6 +16,9 @@ int ReadSpecies(const TRomImage& image, std::int32_t offset);
 // A level and its species, each from its own site.
 TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt, std::int32_t speciesAt);
 void WriteSpecies(TRomImage& image, std::int32_t offset, int position);
+
+// "0x" and the value in upper-case hexadecimal, at least `digits` wide: for messages.
+std::string Hex(unsigned long long value, int digits = 0);
 
 // Whether two texts are equal but for the case of ASCII letters, whatever the locale.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
