@@ -3,6 +3,8 @@
 
 #include "core/Messages.h"
 #include "core/Rules.h"
+#include "core/Starters.h"
+#include "fixtures/RomFixture.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
 
@@ -59,6 +61,32 @@ TEST(Messages, ReadAsTheUserSeesThem) {
               "Pok\xC3\xA9"
               "Balls 1 and 3 both hold Charmander: the rival's teams will not follow the player's "
               "choice.");
+}
+
+// Yellow's follower is known by species: a hero's starter that evolves stops following. The
+// game keeps Pikachu from its stone, so Pikachu needs no note; a species that cannot evolve
+// needs none either, nor one that is not the follower.
+TEST(FollowingEvolvesNote, SpeaksOnlyOfAFollowerThatCanEvolve) {
+    const TRomImage image = fixtures::BuildImage(TGameVersion::Yellow);
+    struct TRow {
+        const char* hero;
+        const char* following;
+        bool note;
+    };
+    for (const TRow& row : {TRow{"Pikachu", "Pikachu", false}, TRow{"Charmander", "Charmander", true},
+                            TRow{"Eevee", "Eevee", true}, TRow{"Mew", "Mew", false},
+                            TRow{"Charmander", "Pikachu", false}}) {
+        SCOPED_TRACE(std::string(row.hero) + " followed by " + row.following);
+        TYellowOpening opening = ReadYellowOpeningSites(image);
+        opening.heroStarter.species = *FindSpecies(row.hero);
+        opening.following = *FindSpecies(row.following);
+        const auto note = FollowingEvolvesNote(image, opening);
+        EXPECT_EQ(note.has_value(), row.note);
+        if (note) {
+            EXPECT_EQ(*note, std::string(row.hero) +
+                                 " can evolve: once it does, it no longer follows the hero.");
+        }
+    }
 }
 
 } // namespace
