@@ -25,6 +25,32 @@ TLevelSpecies Merge(const TMemberEdit& edit, const TLevelSpecies& read) {
     return {edit.level.value_or(read.level), edit.species.value_or(NoSpecies)};
 }
 
+// Whether the edits name the species of this slot themselves, which then wins over the rule.
+bool SpeciesGiven(const TEditSet& edits, const TLineSlot& slot) {
+    if (slot.location == LabBattle)
+        return edits.firstRivalBattle[static_cast<std::size_t>(slot.caseNumber - 1)]
+            .species.has_value();
+    for (const TPartyEdit& edit : edits.rivalBattles)
+        if (edit.battle.location == slot.location && edit.battle.caseNumber == slot.caseNumber)
+            return edit.members[static_cast<std::size_t>(slot.slot - 1)].species.has_value();
+    return false;
+}
+
+// The first battle's species the edits give, written again over what the rule put there.
+void KeepFirstBattleSpeciesGiven(TRomImage& image, TGameVersion version, const TEditSet& edits) {
+    TRedBlueStarters values = ReadStarterSites(image, version);
+    bool given = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        values.starters[i] = NoSpecies; // written already
+        if (const auto species = edits.firstRivalBattle[i].species) {
+            values.firstBattle[i].species = *species;
+            given = true;
+        }
+    }
+    if (given)
+        WriteStarterSites(image, version, values);
+}
+
 } // namespace
 
 TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits) {
@@ -64,7 +90,11 @@ TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const 
         const TRivalFollow follow = RivalFollowsStarters(image, version);
         if (follow.error)
             return {original, "The rival cannot follow the starters: " + *follow.error, {}, {}};
-        result.rivalChanges = ChangedSlots(follow);
+        if (!IsYellow(version))
+            KeepFirstBattleSpeciesGiven(image, version, edits);
+        for (const TLineSlot& slot : ChangedSlots(follow))
+            if (!SpeciesGiven(edits, slot))
+                result.rivalChanges.push_back(slot);
     }
     for (const TPartyEdit& edit : edits.rivalBattles) {
         const bool anyMember = [&] {

@@ -9,11 +9,13 @@
 #include "cli/RomDocument.h"
 #include "fixtures/RomFixture.h"
 #include "model/EditableSites.h"
+#include "model/StarterLab.h"
 #include "model/LayoutCheck.h"
 #include "model/RivalBattles.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,9 @@ TGame MakeGame(TGameVersion version) {
     TGame game{version, fixtures::BuildImage(version), {}};
     game.sites.assign(game.image.Bytes().size(), false);
     for (const std::int32_t site : EditableSites(version))
+        game.sites.at(static_cast<std::size_t>(site)) = true;
+    // Oak's lab follows the starters written.
+    for (const std::int32_t site : LabWritableSites(version))
         game.sites.at(static_cast<std::size_t>(site)) = true;
     return game;
 }
@@ -130,6 +135,8 @@ void RequireReadBack(const TRomImage& edited, TGameVersion version, const TEditS
             RequireMember(edits.firstRivalBattle[i], starters.firstBattle[i].level,
                           starters.firstBattle[i].species);
         }
+        if (edits.starterLevel)
+            Require(starters.starterLevel == *edits.starterLevel);
     }
     for (const TPartyEdit& edit : edits.rivalBattles) {
         Require(edit.battle.size >= 1 && edit.battle.size <= MaxPartySize);
@@ -141,14 +148,17 @@ void RequireReadBack(const TRomImage& edited, TGameVersion version, const TEditS
     }
 }
 
-// What export writes, apply takes back without changing a byte.
+// What export writes, apply takes back without changing a byte, but for Oak's lab: edits that
+// kept it from following the starters ("lab": false) leave it for the next apply to write.
 void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
     // The layout key is ignored by apply; the empty release table saves a CRC-32 per run.
     const std::string json = ExportJson(edited, version, CheckLayout(edited, version, {}));
     const TParsedEdits back = ParseEdits(json, version);
     Require(!back.error);
     const TRomImage again = ApplyEdits(edited, version, back.edits).image;
-    Require(again.Bytes() == edited.Bytes());
+    const auto lab = LabWritableSites(version);
+    for (const std::size_t at : fixtures::Differences(edited.Bytes(), again.Bytes()))
+        Require(std::binary_search(lab.begin(), lab.end(), static_cast<std::int32_t>(at)));
 }
 
 } // namespace
@@ -162,7 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(IsPrintable(DescribeEditError(*parsed.error)));
             continue;
         }
-        const TRomImage edited = ApplyEdits(game.image, game.version, parsed.edits).image;
+        const TAppliedEdits applied = ApplyEdits(game.image, game.version, parsed.edits);
+        if (applied.error) {
+            // Refused whole: nothing written, and a message to show.
+            Require(applied.image.Bytes() == game.image.Bytes());
+            Require(IsPrintable(*applied.error));
+            continue;
+        }
+        const TRomImage& edited = applied.image;
         RequireOnlySitesChanged(game, edited);
         RequireReadBack(edited, game.version, parsed.edits);
         RequireStableRoundTrip(edited, game.version);

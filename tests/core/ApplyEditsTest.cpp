@@ -93,15 +93,17 @@ TEST(ApplyEdits, TheRivalFollowsTheEditedStartersButAGivenPartyWins) {
     TPartyEdit party{route22, {}};
     party.members[1].species = Species("Pikachu");
     edits.rivalBattles.push_back(party);
+    edits.firstRivalBattle[2].species = Species("Ditto");
 
     const TAppliedEdits applied = ApplyEdits(original, TGameVersion::Red, edits);
     ASSERT_FALSE(applied.error) << *applied.error;
-    EXPECT_EQ(ReadStarterSites(applied.image, TGameVersion::Red).firstBattle[0].species,
-              Species("Eevee"));
+    const TRedBlueStarters starters = ReadStarterSites(applied.image, TGameVersion::Red);
+    EXPECT_EQ(starters.firstBattle[0].species, Species("Eevee"));
+    EXPECT_EQ(starters.firstBattle[2].species, Species("Ditto"));
     EXPECT_EQ(ReadRivalParty(applied.image, route22).members[1].species, Species("Pikachu"));
     const TRivalBattle silph = *FindRivalBattle(TGameVersion::Red, 4, 1);
     EXPECT_EQ(ReadRivalParty(applied.image, silph).members[4].species, Species("Jolteon"));
-    EXPECT_EQ(applied.rivalChanges.size(), 24u);
+    EXPECT_EQ(applied.rivalChanges.size(), 22u); // 24 slots change; the edits name two
 }
 
 // Evolution data that cannot be trusted refuses the whole edit set: nothing is written.
