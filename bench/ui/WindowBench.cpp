@@ -31,6 +31,11 @@ public:
     void Inform(QWidget*, const QString&, const QString&) override {}
     void ReportError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     bool AskYesNo(QWidget*, const QString&) override { return true; }
+    TUnsavedAnswer AskSaveEdits(QWidget*, const QString&) override {
+        return TUnsavedAnswer::Discard;
+    }
+    std::optional<QString> AskSaveRomPath(QWidget*, const QString&) override { return path; }
+    std::optional<QString> AskPatchPath(QWidget*, const QString&) override { return std::nullopt; }
     bool OpenAddress(const QUrl&) override { return true; }
 };
 
