@@ -159,7 +159,9 @@ void TfrmMain::ConnectMenus() {
     if (mnuSaveAs->shortcut().isEmpty())
         mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     recentSeparator_ = mnuOpenRecent->insertSeparator(mnuClearRecent);
-    // Another window may have changed the list since.
+    // Another window may have changed the list since, or filled it while it was empty and
+    // its entry disabled.
+    connect(mnuFile, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
     connect(mnuOpenRecent, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
 }
 

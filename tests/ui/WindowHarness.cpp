@@ -155,16 +155,28 @@ QList<QUrl> FileUrls(const QStringList& paths) {
     return urls;
 }
 
+namespace {
+
+// The submenu as the user finds it on opening it.
+QMenu* OpenRecentMenu(const TWindows& w) {
+    auto* menu = w.Main<QMenu>("mnuOpenRecent");
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    return menu;
+}
+
+} // namespace
+
 QStringList RecentFiles(const TWindows& w) {
     QStringList paths;
-    for (QAction* action : w.Main<QMenu>("mnuOpenRecent")->actions())
+    for (QAction* action : OpenRecentMenu(w)->actions())
         if (action->data().isValid())
             paths << action->data().toString();
     return paths;
 }
 
 QAction* RecentEntry(const TWindows& w, const QString& path) {
-    for (QAction* action : w.Main<QMenu>("mnuOpenRecent")->actions())
+    for (QAction* action : OpenRecentMenu(w)->actions())
         if (action->data().toString() == path)
             return action;
     return nullptr;
