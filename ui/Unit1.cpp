@@ -717,15 +717,24 @@ void TfrmMain::mnuSaveAsClick() {
 
 // ---- Unsaved edits ----
 
-TRomImage TfrmMain::ImageShown() const {
-    TRomImage image = *RomStream;
+void TfrmMain::WriteShown(TRomImage& image) const {
+    image = *RomStream;
     WriteParty(image, battle_.size);
     WriteStarterTab(image);
+}
+
+TRomImage TfrmMain::ImageShown() const {
+    TRomImage image;
+    WriteShown(image);
     return image;
 }
 
 bool TfrmMain::HasUnsavedEdits() const {
-    return RomStream && ImageShown().Bytes() != savedBytes_;
+    if (!RomStream)
+        return false;
+    // Run on every change of a control: the same buffer each time spares a new megabyte.
+    WriteShown(shownScratch_);
+    return shownScratch_.Bytes() != savedBytes_;
 }
 
 void TfrmMain::RefreshModified() {
@@ -854,12 +863,16 @@ void TfrmMain::mnuClearRecentClick() {
 }
 
 void TfrmMain::RebuildRecentMenu() {
+    const QStringList paths = recent_.Paths();
+    mnuOpenRecent->menuAction()->setEnabled(!paths.isEmpty());
+    if (paths == recentShown_)
+        return; // the same file opened again: the entries already say so
+    recentShown_ = paths;
     for (QAction* action : recentActions_) {
         mnuOpenRecent->removeAction(action);
         action->deleteLater(); // it may be the one whose command is running
     }
     recentActions_.clear();
-    const QStringList paths = recent_.Paths();
     for (int k = 0; k < paths.size(); ++k) {
         const QString path = paths[k];
         QString shown = QDir::toNativeSeparators(path);
@@ -871,7 +884,6 @@ void TfrmMain::RebuildRecentMenu() {
         mnuOpenRecent->insertAction(recentSeparator_, action);
         recentActions_.push_back(action);
     }
-    mnuOpenRecent->menuAction()->setEnabled(!paths.isEmpty());
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

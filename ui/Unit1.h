@@ -162,6 +162,7 @@ private:
 
     // The image that Save would write now.
     TRomImage ImageShown() const;
+    void WriteShown(TRomImage& image) const;
     void RefreshModified();
     // Asks before the edits would be lost; false when the user cancels or Save fails.
     bool MayDropEdits(const QString& before);
@@ -190,9 +191,11 @@ private:
     QString romPath_;
     TLayoutReport layout_;                 // of the open image, checked when it was opened
     std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
+    mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
 
     TRecentFiles recent_;
     std::vector<QAction*> recentActions_;
+    QStringList recentShown_; // the paths recentActions_ stand for
     QAction* recentSeparator_ = nullptr;
     int loading_ = 0;
 

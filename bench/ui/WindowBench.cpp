@@ -121,6 +121,31 @@ void BM_SaveToReloaded(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToReloaded)->DenseRange(0, 2)->UseRealTime();
 
+// One edit in a control: the window writes what the controls show into a copy of the image
+// and compares it with the file as last opened or saved, to mark the title. Each keystroke
+// pays this, so it must stay far below what a user can notice.
+void BM_EditToMarked(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    auto* level = bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1"));
+    int round = 0;
+    for (auto _ : state)
+        level->setValue(1 + round++ % 100);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_EditToMarked)->DenseRange(0, 2);
+
+// The check alone, with an edit pending, as the question before Open and Quit runs it.
+void BM_UnsavedEditsCheck(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1"))->setValue(42);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.window.HasUnsavedEdits());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_UnsavedEditsCheck)->DenseRange(0, 2);
+
 } // namespace
 
 int main(int argc, char** argv) {
