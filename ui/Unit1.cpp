@@ -380,14 +380,18 @@ void TfrmMain::DescribeCases() {
     const char* const yellowLines[3] = {"Jolteon", "Flareon", "Vaporeon"};
     const bool yellow = IsYellowOpen();
     GroupBox1->setAccessibleName(yellow ? QStringLiteral("Rival's team by case") : QString());
-    for (int k = 0; k < 3; ++k)
-        cases[k]->setAccessibleDescription(
+    for (int k = 0; k < 3; ++k) {
+        const QString description =
             yellow
                 ? QStringLiteral("Case %1: the rival's teams in which the English game has his "
                                  "Eevee evolve into %2")
                       .arg(k + 1)
                       .arg(QString::fromUtf8(yellowLines[k]))
-                : QStringLiteral("The rival's teams when the player chose PokéBall %1").arg(k + 1));
+                : QStringLiteral("The rival's teams when the player chose PokéBall %1").arg(k + 1);
+        // The same words for the mouse: on Yellow nothing on screen says it either.
+        cases[k]->setAccessibleDescription(description);
+        cases[k]->setToolTip(description);
+    }
 }
 
 QString TfrmMain::LayoutWarning() const {
@@ -679,7 +683,7 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     savedBytes_ = RomStream->Bytes();
     recent_.Add(path);
     RebuildRecentMenu();
-    ShowFileName();
+    RefreshModified(); // unmarked while the confirmation is up
     dialogs_.Inform(this, QStringLiteral("Information"),
                     yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
                            : QStringLiteral("Starter and Rival data saved successfully!"));

@@ -181,6 +181,7 @@ private slots:
             QVERIFY(!button->state().invisible);
             const QString description = button->text(QAccessible::Description);
             QVERIFY2(description.contains(descriptions[k - 1]), qPrintable(description));
+            QCOMPARE(w->Main<QRadioButton>(name.constData())->toolTip(), description);
         }
     }
 

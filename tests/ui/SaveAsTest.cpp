@@ -93,6 +93,10 @@ private slots:
         edits.make(*w);
         const QString copy = PathText(*dir / "edited.gb");
         w->dialogs.saveRomPaths.push_back(copy);
+        QString fileShownWhenConfirmed;
+        w->dialogs.whileInformed = [&] {
+            fileShownWhenConfirmed = w->frmMain->StatusPanel(3)->text();
+        };
 
         w->Main<QAction>("mnuSaveAs")->trigger();
 
@@ -103,6 +107,7 @@ private slots:
         QVERIFY(written != original);
         QCOMPARE(w->dialogs.shown.size(), std::size_t(1));
         QCOMPARE(w->dialogs.shown[0].kind, TShownMessage::Kind::Information);
+        QCOMPARE(fileShownWhenConfirmed, QStringLiteral("edited.gb")); // new, and unmarked
 
         // From now on the window edits the new file, and says so.
         QCOMPARE(w->frmMain->RomPath(), copy);
