@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
 
     gauntry::TQtUserDialogs dialogs;
     gauntry::TfrmMain frmMain(dialogs);
+    // Open Recent's list, under the organisation and application names set above.
+    QSettings settings;
+    frmMain.SetSettings(settings);
     auto* frmAbout = new gauntry::TfrmAbout(dialogs, &frmMain);
     frmMain.SetAboutWindow(frmAbout);
 

@@ -7,16 +7,25 @@
 
 #include "core/Messages.h"
 #include "core/Opening.h"
+#include "core/Patches.h"
 #include "core/Rules.h"
 #include "core/Starters.h"
+#include "model/SafeFile.h"
+#include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
 #include "GauntryConfig.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLayout>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -47,7 +56,28 @@ std::uint8_t LevelShown(const QSpinBox* edit) {
     return static_cast<std::uint8_t>(edit->value() & 0xFF);
 }
 
+QString InvalidRom() {
+    return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
+}
+
+QString FileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString Quoted(const QString& path) {
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+QString FormatName(TPatchFormat format) {
+    return format == TPatchFormat::Ips ? QStringLiteral("IPS") : QStringLiteral("BPS");
+}
+
 } // namespace
+
+TfrmMain::TQuietLoad::~TQuietLoad() {
+    if (--window_.loading_ == 0)
+        window_.RefreshModified();
+}
 
 TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,6 +104,11 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     ConnectMenus();
     ConnectStarterTab();
     ConnectRivalBattlesTab();
+    ConnectEditTracking();
+
+    // A ROM dropped anywhere on the window opens: no control of its own takes drops.
+    setAcceptDrops(true);
+    RebuildRecentMenu();
 }
 
 void TfrmMain::FillItemLists() {
@@ -92,23 +127,48 @@ void TfrmMain::BuildStatusBar() {
     const int widths[2] = {260, 130};
     const QString texts[2] = {CopyrightNotice(), QStringLiteral("No ROM Loaded")};
     StatusBar1->setFixedHeight(23);
-    for (int i = 0; i < 2; ++i) {
-        auto* panel = new QLabel(texts[i], StatusBar1);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(i < 2 ? texts[i] : QString(), StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(widths[i]);
+        if (i < 2)
+            panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        StatusBar1->addWidget(panel);
         statusPanels_[i] = panel;
     }
+    StatusBar1->addWidget(StatusPanel(1));
+    StatusBar1->addWidget(StatusPanel(2));
+    // The open file's name takes what the window's width leaves, and never widens it: the
+    // name is shortened in the middle to fit, and given whole in the panel's tooltip.
+    StatusPanel(3)->setMinimumWidth(0);
+    StatusPanel(3)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusPanel(3)->installEventFilter(this);
+    StatusBar1->addWidget(StatusPanel(3), 1);
 }
 
 void TfrmMain::ConnectMenus() {
     connect(mnuOpen, &QAction::triggered, this, &TfrmMain::mnuOpenClick);
     connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
+    connect(mnuSaveAs, &QAction::triggered, this, &TfrmMain::mnuSaveAsClick);
+    connect(mnuExportPatch, &QAction::triggered, this, &TfrmMain::mnuExportPatchClick);
+    connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    // The platform's own keys where it has them; Ctrl+Shift+S where it has none.
+    mnuSaveAs->setShortcuts(QKeySequence::SaveAs);
+    if (mnuSaveAs->shortcut().isEmpty())
+        mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recentSeparator_ = mnuOpenRecent->insertSeparator(mnuClearRecent);
+    // Another window may have changed the list since, or filled it while it was empty and
+    // its entry disabled.
+    connect(mnuFile, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
+    connect(mnuOpenRecent, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
+}
+
+void TfrmMain::SetSettings(QSettings& settings) {
+    recent_.UseSettings(&settings);
+    RebuildRecentMenu();
 }
 
 void TfrmMain::ConnectStarterTab() {
@@ -130,11 +190,29 @@ void TfrmMain::ConnectRivalBattlesTab() {
     connect(lstLocation, &QListWidget::currentRowChanged, this, &TfrmMain::LocationChangedByUser);
     connect(lstLocation, &QListWidget::itemClicked, this, &TfrmMain::LocationClickedByUser);
     lstLocation->viewport()->installEventFilter(this);
+    // A screen reader selects a row without making it current; the row selected becomes the
+    // current one, which runs the handler as any other change of row does.
+    connect(lstLocation, &QListWidget::itemSelectionChanged, this, &TfrmMain::LocationSelected);
+}
+
+void TfrmMain::ConnectEditTracking() {
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (loading_ == 0)
+                RefreshModified();
+        });
+    for (QSpinBox* level : findChildren<QSpinBox*>())
+        connect(level, &QSpinBox::valueChanged, this, [this] {
+            if (loading_ == 0)
+                RefreshModified();
+        });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstLocation->viewport() && event->type() == QEvent::MouseButtonPress)
         pressChangedLocation_ = false;
+    if (watched == StatusPanel(3) && event->type() == QEvent::Resize)
+        ShowFileName();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -147,6 +225,15 @@ void TfrmMain::LocationClickedByUser() {
     if (!pressChangedLocation_)
         lstLocationClick();
     pressChangedLocation_ = false;
+}
+
+void TfrmMain::LocationSelected() {
+    const QList<QListWidgetItem*> selected = lstLocation->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = lstLocation->row(selected.front());
+    if (row != lstLocation->currentRow())
+        lstLocation->setCurrentRow(row);
 }
 
 QLabel* TfrmMain::StatusPanel(int panel) const {
@@ -177,6 +264,8 @@ void TfrmMain::SelectLocation(int location) {
 // ---- Open and Quit ----
 
 void TfrmMain::mnuOpenClick() {
+    if (!MayDropEdits(QStringLiteral("opening another ROM")))
+        return;
     PageControl1->setEnabled(false);
     const std::optional<QString> path = dialogs_.AskRomPath(this);
     if (!path) {
@@ -217,14 +306,18 @@ void TfrmMain::OpenRomFile(const QString& path) {
 }
 
 void TfrmMain::RefuseRom() {
-    dialogs_.Warn(this,
-                  QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM."));
+    const TQuietLoad quiet(*this);
+    dialogs_.Warn(this, InvalidRom());
     StatusPanel(2)->setText(QStringLiteral("Invalid ROM"));
     RomStream.reset();
     romPath_.clear();
-    mnuSave->setEnabled(false);
+    savedBytes_.clear();
+    ShowFileName();
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch})
+        command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
+    ShowRedBlueStarterGroups(true);
     for (QComboBox* combo : {cmbStart1, cmbStart2, cmbStart3, cmbRStart1, cmbRStart2, cmbRStart3})
         combo->setCurrentIndex(-1);
     for (QSpinBox* level : {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3})
@@ -234,20 +327,27 @@ void TfrmMain::RefuseRom() {
 }
 
 void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
+    const TQuietLoad quiet(*this);
     RomStream = std::move(rom.image);
+    savedBytes_ = RomStream->Bytes();
     romPath_ = path;
     layout_ = rom.layout;
+    recent_.Add(path);
+    RebuildRecentMenu();
 
     PageControl1->setEnabled(true);
     SetTabStop(yourChoiceStops_, true);
     SetTabStop(firstBattleStops_, true);
     pnlYellow->hide();
+    ShowRedBlueStarterGroups(true);
     SetTabStop(yellowStops_, false);
     for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
         caseButton->show();
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(RomVersion);
-    mnuSave->setEnabled(true);
+    ShowFileName();
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch})
+        command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
     btnstart1->setChecked(true);
@@ -258,6 +358,7 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
         loadyellow();
     else
         loadredblue();
+    DescribeCases();
 
     // The version byte alone cannot tell a translation or a moved game from the English
     // one; the bytes around the sites can. The user sees the values first, then why to doubt
@@ -266,12 +367,49 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
         dialogs_.Warn(this, LayoutWarning());
 }
 
+void TfrmMain::ShowRedBlueStarterGroups(bool shown) {
+    // Hidden, not only covered: a screen reader or a click would still reach them.
+    for (QWidget* covered : {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8),
+                             static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image3),
+                             static_cast<QWidget*>(Image4)})
+        covered->setVisible(shown);
+}
+
+void TfrmMain::DescribeCases() {
+    // Yellow's group has no title and its buttons say only "Case 1" to "Case 3".
+    QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
+    const char* const yellowLines[3] = {"Jolteon", "Flareon", "Vaporeon"};
+    const bool yellow = IsYellowOpen();
+    GroupBox1->setAccessibleName(yellow ? QStringLiteral("Rival's team by case") : QString());
+    for (int k = 0; k < 3; ++k) {
+        const QString description =
+            yellow
+                ? QStringLiteral("Case %1: the rival's teams in which the English game has his "
+                                 "Eevee evolve into %2")
+                      .arg(k + 1)
+                      .arg(QString::fromUtf8(yellowLines[k]))
+                : QStringLiteral("The rival's teams when the player chose PokéBall %1").arg(k + 1);
+        // The same words for the mouse: on Yellow nothing on screen says it either.
+        cases[k]->setAccessibleDescription(description);
+        cases[k]->setToolTip(description);
+    }
+}
+
 QString TfrmMain::LayoutWarning() const {
     return QString::fromStdString(UnknownLayoutWarning(version_, layout_));
 }
 
 void TfrmMain::mnuQuitClick() {
     close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Exit, Alt+F4 and the window's close button all end here.
+    if (!MayDropEdits(QStringLiteral("closing"))) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::mnuAboutClick() {
@@ -287,6 +425,7 @@ void TfrmMain::mnuAboutClick() {
 void TfrmMain::loadredblue() {
     if (!RomStream)
         return;
+    const TQuietLoad quiet(*this);
     const TRedBlueStarters values = ReadStarterSites(*RomStream, version_);
     QComboBox* const starters[3] = {cmbStart1, cmbStart2, cmbStart3};
     QComboBox* const rivals[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
@@ -306,9 +445,11 @@ void TfrmMain::loadredblue() {
 void TfrmMain::loadyellow() {
     if (!RomStream)
         return;
+    const TQuietLoad quiet(*this);
     SetTabStop(yourChoiceStops_, false);
     SetTabStop(firstBattleStops_, false);
     pnlYellow->show();
+    ShowRedBlueStarterGroups(false);
     SetTabStop(yellowStops_, true);
     btnstart1->setText(QStringLiteral("Case 1"));
     btnstart2->setText(QStringLiteral("Case 2"));
@@ -355,16 +496,20 @@ TRedBlueStarters TfrmMain::StartersShown() const {
 }
 
 std::vector<std::string> TfrmMain::SaveStarterTab() {
+    return WriteStarterTab(*RomStream);
+}
+
+std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
     if (IsYellowOpen()) {
         TYellowOpening opening;
         opening.oakCatch = {LevelShown(txtoaklevel), SpeciesShown(cmbywild)};
         opening.following = SpeciesShown(cmbfollow);
         opening.heroStarter = {LevelShown(txtystartlevel), SpeciesShown(cmbystart)};
         opening.rivalStarter = {LevelShown(txtyrstartlevel), SpeciesShown(cmbyrivalstart)};
-        WriteYellowOpeningSites(*RomStream, opening);
+        WriteYellowOpeningSites(image, opening);
         return {};
     }
-    return WriteRedBlueStarters(*RomStream, version_, StartersShown(), true);
+    return WriteRedBlueStarters(image, version_, StartersShown(), true);
 }
 
 // ---- Rival battles tab ----
@@ -372,6 +517,7 @@ std::vector<std::string> TfrmMain::SaveStarterTab() {
 void TfrmMain::lstLocationClick() {
     if (!RomStream)
         return;
+    const TQuietLoad quiet(*this);
     const bool yellow = IsYellowOpen();
     QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
     if (yellow)
@@ -431,7 +577,12 @@ void TfrmMain::LoadParty(int size) {
 }
 
 void TfrmMain::SaveParty(int size) {
-    if (!RomStream || size < 1 || size > MaxPartySize)
+    if (RomStream)
+        WriteParty(*RomStream, size);
+}
+
+void TfrmMain::WriteParty(TRomImage& image, int size) const {
+    if (size < 1 || size > MaxPartySize)
         return;
     TRivalParty party;
     party.size = size;
@@ -439,7 +590,7 @@ void TfrmMain::SaveParty(int size) {
         const auto slot = static_cast<std::size_t>(k);
         party.members[slot] = {LevelShown(rivalLevels_[slot]), SpeciesShown(rivalSpecies_[slot])};
     }
-    WriteRivalParty(*RomStream, battle_, party);
+    WriteRivalParty(image, battle_, party);
 }
 
 // The handlers by party size are the entry points; the battle on show picks one.
@@ -507,30 +658,36 @@ bool TfrmMain::ConfirmSave() {
         return true;
     const auto starters = StartersShown().starters;
     const auto equal = EqualStarters(starters);
-    return !equal ||
-           dialogs_.AskYesNo(this, QString::fromStdString(EqualStartersWarning(
-                                       *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                       QStringLiteral(" Save anyway?"));
+    return !equal || dialogs_.AskYesNo(
+                         this, QString::fromStdString(EqualStartersWarning(
+                                   *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
+                                   QStringLiteral(" Save anyway?"));
 }
 
-void TfrmMain::mnuSaveClick() {
-    if (!RomStream)
-        return;
-    if (!ConfirmSave())
-        return;
+bool TfrmMain::SaveRomTo(const QString& path) {
+    if (!RomStream || !ConfirmSave())
+        return false;
     const int location = lstLocation->currentRow();
     const bool yellow = IsYellowOpen();
     // The file is written before the user is told so; a failure keeps every edit in the
-    // window and in the image, so that the next Save writes them again.
+    // window and in the image, and the window on the file it had, so that the next Save
+    // writes them again.
     std::vector<std::string> leftAlone;
     try {
         SaveShownParty();
         leftAlone = SaveStarterTab();
-        RomStream->SaveToFile(romPath_.toStdString(), *fileSystem_);
+        RomStream->SaveToFile(path.toStdString(), *fileSystem_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        return;
+        RefreshModified();
+        return false;
     }
+    const TQuietLoad quiet(*this);
+    romPath_ = path;
+    savedBytes_ = RomStream->Bytes();
+    recent_.Add(path);
+    RebuildRecentMenu();
+    RefreshModified(); // unmarked while the confirmation is up
     QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
                            : QStringLiteral("Starter and Rival data saved successfully!");
     // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
@@ -543,6 +700,239 @@ void TfrmMain::mnuSaveClick() {
         loadredblue();
     SelectLocation(location);
     lstLocationClick();
+    return true;
+}
+
+void TfrmMain::mnuSaveClick() {
+    SaveRomTo(romPath_);
+}
+
+void TfrmMain::mnuSaveAsClick() {
+    if (!RomStream)
+        return;
+    const std::optional<QString> path = dialogs_.AskSaveRomPath(this, romPath_);
+    if (!path)
+        return;
+    if (SameFile(path->toStdString(), romPath_.toStdString())) {
+        SaveRomTo(romPath_);
+        return;
+    }
+    // The window goes on editing the new file, so it is held to what Open asks of a file.
+    const QString refusal = ReadOnlyRefusal(*path);
+    if (!refusal.isEmpty()) {
+        dialogs_.Warn(this, refusal);
+        return;
+    }
+    SaveRomTo(*path);
+}
+
+// ---- Unsaved edits ----
+
+void TfrmMain::WriteShown(TRomImage& image) const {
+    image = *RomStream;
+    WriteParty(image, battle_.size);
+    WriteStarterTab(image);
+}
+
+TRomImage TfrmMain::ImageShown() const {
+    TRomImage image;
+    WriteShown(image);
+    return image;
+}
+
+bool TfrmMain::HasUnsavedEdits() const {
+    if (!RomStream)
+        return false;
+    // Run on every change of a control: the same buffer each time spares a new megabyte.
+    WriteShown(shownScratch_);
+    return shownScratch_.Bytes() != savedBytes_;
+}
+
+void TfrmMain::RefreshModified() {
+    setWindowModified(HasUnsavedEdits());
+    ShowFileName();
+}
+
+bool TfrmMain::MayDropEdits(const QString& before) {
+    if (!HasUnsavedEdits())
+        return true;
+    switch (dialogs_.AskSaveEdits(this, QStringLiteral("Save the edits to %1 before %2?")
+                                            .arg(Quoted(FileName(romPath_)), before))) {
+    case TUnsavedAnswer::Save:
+        return SaveRomTo(romPath_);
+    case TUnsavedAnswer::Discard:
+        return true;
+    case TUnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmMain::ShowFileName() {
+    QLabel* panel = StatusPanel(3);
+    const QString name = FileName(romPath_);
+    const QString mark = isWindowModified() ? QStringLiteral("*") : QString();
+    const int room = panel->contentsRect().width() - panel->fontMetrics().horizontalAdvance(mark);
+    panel->setText(panel->fontMetrics().elidedText(name, Qt::ElideMiddle, room) + mark);
+    panel->setToolTip(romPath_.isEmpty() ? QString() : QDir::toNativeSeparators(romPath_));
+    panel->setAccessibleName(
+        romPath_.isEmpty()
+            ? QString()
+            : QStringLiteral("File %1%2")
+                  .arg(name, mark.isEmpty() ? QString() : QStringLiteral(", edited")));
+}
+
+// ---- Export Patch ----
+
+void TfrmMain::mnuExportPatchClick() {
+    if (!RomStream)
+        return;
+    const TRomImage edited = ImageShown();
+    if (edited.Bytes() == savedBytes_) {
+        dialogs_.Inform(this, QStringLiteral("Information"),
+                        QStringLiteral("There is nothing to export: the values shown are those "
+                                       "of %1 as last opened or saved.")
+                            .arg(Quoted(FileName(romPath_))));
+        return;
+    }
+    const QFileInfo rom(romPath_);
+    const std::optional<QString> path = dialogs_.AskPatchPath(
+        this, rom.dir().filePath(rom.completeBaseName() + QStringLiteral(".bps")));
+    if (!path)
+        return;
+    const std::optional<TPatchFormat> format = PatchFormatOf(path->toStdString());
+    if (!format) {
+        dialogs_.ReportError(this, QStringLiteral("No patch was written to %1: a patch's name "
+                                                  "must end in .ips or .bps.")
+                                       .arg(Quoted(*path)));
+        return;
+    }
+    if (SameFile(path->toStdString(), romPath_.toStdString())) {
+        dialogs_.ReportError(this, QStringLiteral("No patch was written: %1 is the ROM itself. "
+                                                  "Please choose another name.")
+                                       .arg(Quoted(*path)));
+        return;
+    }
+    const TPatch patch = MakePatch(*format, savedBytes_, edited.Bytes());
+    if (patch.error) {
+        dialogs_.ReportError(this,
+                             QStringLiteral("No %1 patch was written: %2")
+                                 .arg(FormatName(*format), QString::fromStdString(*patch.error)));
+        return;
+    }
+    try {
+        SaveWholeFile(path->toStdString(), patch.bytes, *fileSystem_);
+    } catch (const TRomError& error) {
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    dialogs_.Inform(
+        this, QStringLiteral("Information"),
+        QStringLiteral("%1 patch written to %2.").arg(FormatName(*format), Quoted(*path)));
+}
+
+// ---- Open Recent and dropped files ----
+
+void TfrmMain::OpenGivenRom(const QString& path) {
+    const QString refusal = ReadOnlyRefusal(path);
+    if (!refusal.isEmpty()) {
+        dialogs_.Warn(this, refusal);
+        return;
+    }
+    try {
+        // No release table: this read only asks whether the file is a game at all.
+        if (OpenRom(path.toStdString(), {}).version == TGameVersion::None) {
+            dialogs_.Warn(this, InvalidRom());
+            return;
+        }
+    } catch (const TRomError& error) {
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!MayDropEdits(QStringLiteral("opening another ROM")))
+        return;
+    // Read again: a Save just now may have written this very file.
+    PageControl1->setEnabled(false);
+    OpenRomFile(path);
+}
+
+void TfrmMain::OpenRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recent_.Remove(path);
+        RebuildRecentMenu();
+        dialogs_.Warn(this, QStringLiteral("%1 no longer exists. It has been removed from the "
+                                           "recent files.")
+                                .arg(Quoted(path)));
+        return;
+    }
+    OpenGivenRom(path);
+}
+
+void TfrmMain::mnuClearRecentClick() {
+    recent_.Clear();
+    RebuildRecentMenu();
+}
+
+void TfrmMain::RebuildRecentMenu() {
+    const QStringList paths = recent_.Paths();
+    mnuOpenRecent->menuAction()->setEnabled(!paths.isEmpty());
+    if (paths == recentShown_)
+        return; // the same file opened again: the entries already say so
+    recentShown_ = paths;
+    for (QAction* action : recentActions_) {
+        mnuOpenRecent->removeAction(action);
+        action->deleteLater(); // it may be the one whose command is running
+    }
+    recentActions_.clear();
+    for (int k = 0; k < paths.size(); ++k) {
+        const QString path = paths[k];
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(shown), mnuOpenRecent);
+        action->setObjectName(QStringLiteral("mnuRecent%1").arg(k + 1));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        mnuOpenRecent->insertAction(recentSeparator_, action);
+        recentActions_.push_back(action);
+    }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    // Every drop of files is taken, so that one refused can say why.
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    // After the drop has returned: the program the file came from waits until then, and the
+    // question and the messages below are modal.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    QMetaObject::invokeMethod(
+        this, [this, urls] { OpenDroppedUrls(urls); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::OpenDroppedUrls(const QList<QUrl>& urls) {
+    if (urls.size() != 1) {
+        dialogs_.Warn(this, QStringLiteral("Please drop one ROM at a time."));
+        return;
+    }
+    if (!urls.front().isLocalFile()) {
+        dialogs_.Warn(this, QStringLiteral("%1 is not a file on this computer. Please drop a "
+                                           "Pokémon Red, Blue or Yellow ROM file.")
+                                .arg(urls.front().toDisplayString()));
+        return;
+    }
+    const QString path = urls.front().toLocalFile();
+    if (QFileInfo(path).isDir()) {
+        dialogs_.Warn(this, QStringLiteral("%1 is a folder. Please drop a Pokémon Red, Blue or "
+                                           "Yellow ROM file.")
+                                .arg(Quoted(path)));
+        return;
+    }
+    OpenGivenRom(path);
 }
 
 } // namespace gauntry

@@ -4,7 +4,12 @@
 // the handlers read values from it into the controls through the model's readers, the
 // controls hold the user's edits, and Save writes them back through the model's writers,
 // then the whole image over the file it came from, then reads everything back. Nothing
-// reaches the disk except through Save, and the window never computes an offset itself.
+// reaches the ROM except through Save and Save As, and the window never computes an offset
+// itself.
+//
+// The bytes of the file as last opened or saved are kept beside the image. What the controls
+// describe, written into a copy of the image as Save would write it, is compared with them:
+// that is whether there are unsaved edits, and what Export Patch writes.
 
 #include "ui_Unit1.h"
 
@@ -14,7 +19,10 @@
 #include "model/RivalBattles.h"
 #include "model/RomImage.h"
 
+#include "RecentFiles.h"
+
 #include <QMainWindow>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -24,6 +32,7 @@
 #include <vector>
 
 class QLabel;
+class QSettings;
 
 namespace gauntry {
 
@@ -44,8 +53,10 @@ public:
     void SetKnownReleases(std::vector<TKnownRelease> releases) {
         knownReleases_ = std::move(releases);
     }
-    // The file system Save writes through; tests make it fail.
+    // The file system Save, Save As and Export Patch write through; tests make it fail.
     void SetFileSystem(TFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
+    // Where Open Recent keeps its list. Without settings the list lasts as long as the window.
+    void SetSettings(QSettings& settings);
 
     // Opens a ROM as Open ROM does once a file is chosen.
     void OpenRomFile(const QString& path);
@@ -55,8 +66,13 @@ public:
     // Menu commands.
     void mnuOpenClick();
     void mnuSaveClick();
+    void mnuSaveAsClick();
+    void mnuExportPatchClick();
+    void mnuClearRecentClick();
     void mnuQuitClick();
     void mnuAboutClick();
+    // File, Open Recent with this file chosen.
+    void OpenRecentFile(const QString& path);
 
     // Starter tab.
     void loadredblue();
@@ -79,25 +95,46 @@ public:
     void save5poke();
     void save6poke();
 
-    // The two panels of the status bar.
+    // The panels of the status bar: 1 and 2 as they always were, 3 the open file's name.
     QLabel* StatusPanel(int panel) const;
 
     // What is open: the image, its version's display name, the file it came from.
     const std::optional<TRomImage>& Image() const { return RomStream; }
     const QString& VersionName() const { return RomVersion; }
     const QString& RomPath() const { return romPath_; }
+    // Whether Save would change the file: edits in the controls, or in the image after a
+    // save that failed.
+    bool HasUnsavedEdits() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Loads by the window itself: the unsaved-edits check runs once, when the last one ends,
+    // rather than for every control a load sets.
+    class TQuietLoad {
+    public:
+        explicit TQuietLoad(TfrmMain& window) : window_(window) { ++window_.loading_; }
+        ~TQuietLoad();
+        TQuietLoad(const TQuietLoad&) = delete;
+        TQuietLoad& operator=(const TQuietLoad&) = delete;
+
+    private:
+        TfrmMain& window_;
+    };
+
     void FillItemLists();
     void BuildStatusBar();
     void ConnectMenus();
     void ConnectStarterTab();
     void ConnectRivalBattlesTab();
+    void ConnectEditTracking();
     void LocationChangedByUser();
     void LocationClickedByUser();
+    void LocationSelected();
 
     bool IsYellowOpen() const { return IsYellow(version_); }
     struct TTabStopGroup {
@@ -109,19 +146,38 @@ private:
     void SelectLocation(int location);
     void RefuseRom();
     void AcceptRom(TOpenedRom rom, const QString& path);
+    void ShowRedBlueStarterGroups(bool shown);
+    void DescribeCases();
     QString LayoutWarning() const;
     bool ConfirmSave();
+    bool SaveRomTo(const QString& path);
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
     void SaveParty(int size);
+    void WriteParty(TRomImage& image, int size) const;
     void LoadShownParty();
     void SaveShownParty();
     std::vector<std::string> SaveStarterTab();
+    // Returns what Oak's lab left as it was, for the user to read.
+    std::vector<std::string> WriteStarterTab(TRomImage& image) const;
     TRedBlueStarters StartersShown() const;
+
+    // The image that Save would write now.
+    TRomImage ImageShown() const;
+    void WriteShown(TRomImage& image) const;
+    void RefreshModified();
+    // Asks before the edits would be lost; false when the user cancels or Save fails.
+    bool MayDropEdits(const QString& before);
+    // A ROM given without the dialog, by Open Recent or a drop: refused before the question
+    // when it could not be opened, so that a wrong file costs nothing.
+    void OpenGivenRom(const QString& path);
+    void OpenDroppedUrls(const QList<QUrl>& urls);
+    void RebuildRecentMenu();
+    void ShowFileName();
 
     TUserDialogs& dialogs_;
     TfrmAbout* frmAbout = nullptr;
-    QLabel* statusPanels_[2] = {nullptr, nullptr};
+    QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
     std::array<QComboBox*, 6> rivalSpecies_{};
     std::array<QSpinBox*, 6> rivalLevels_{};
     TFileSystem* fileSystem_ = &SystemFileSystem();
@@ -135,7 +191,15 @@ private:
     QString RomVersion;
     TRivalBattle battle_{0, NoCase, 0, 0};
     QString romPath_;
-    TLayoutReport layout_; // of the open image, checked when it was opened
+    TLayoutReport layout_;                 // of the open image, checked when it was opened
+    std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
+    mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
+
+    TRecentFiles recent_;
+    std::vector<QAction*> recentActions_;
+    QStringList recentShown_; // the paths recentActions_ stand for
+    QAction* recentSeparator_ = nullptr;
+    int loading_ = 0;
 
     // Whether the current mouse press on the location list already changed the selection,
     // so that its click does not run the location handler a second time.

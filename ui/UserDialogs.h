@@ -13,6 +13,9 @@ class QWidget;
 
 namespace gauntry {
 
+// The answers to the question asked before the window drops edits that were never saved.
+enum class TUnsavedAnswer { Save, Discard, Cancel };
+
 class TUserDialogs {
 public:
     virtual ~TUserDialogs() = default;
@@ -27,6 +30,15 @@ public:
     virtual void ReportError(QWidget* parent, const QString& text) = 0;
     // A Yes/No question whose default is No; true only for an explicit Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // Save, Discard or Cancel, asked before the edits shown would be thrown away. Escape is
+    // Cancel.
+    virtual TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) = 0;
+    // Where Save As writes the ROM, or nothing when cancelled. The dialog asks itself before
+    // it names a file that exists.
+    virtual std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) = 0;
+    // Where Export Patch writes, the name ending in ".ips" or ".bps" as the chosen filter has
+    // it, or nothing when cancelled.
+    virtual std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) = 0;
     // Hands the address to the desktop's web browser; false when none could be started.
     virtual bool OpenAddress(const QUrl& address) = 0;
 };

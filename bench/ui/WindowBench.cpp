@@ -31,6 +31,11 @@ public:
     void Inform(QWidget*, const QString&, const QString&) override {}
     void ReportError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
     bool AskYesNo(QWidget*, const QString&) override { return true; }
+    TUnsavedAnswer AskSaveEdits(QWidget*, const QString&) override {
+        return TUnsavedAnswer::Discard;
+    }
+    std::optional<QString> AskSaveRomPath(QWidget*, const QString&) override { return path; }
+    std::optional<QString> AskPatchPath(QWidget*, const QString&) override { return std::nullopt; }
     bool OpenAddress(const QUrl&) override { return true; }
 };
 
@@ -115,6 +120,31 @@ void BM_SaveToReloaded(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_SaveToReloaded)->DenseRange(0, 2)->UseRealTime();
+
+// One edit in a control: the window writes what the controls show into a copy of the image
+// and compares it with the file as last opened or saved, to mark the title. Each keystroke
+// pays this, so it must stay far below what a user can notice.
+void BM_EditToMarked(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    auto* level = bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1"));
+    int round = 0;
+    for (auto _ : state)
+        level->setValue(1 + round++ % 100);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_EditToMarked)->DenseRange(0, 2);
+
+// The check alone, with an edit pending, as the question before Open and Quit runs it.
+void BM_UnsavedEditsCheck(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1"))->setValue(42);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.window.HasUnsavedEdits());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_UnsavedEditsCheck)->DenseRange(0, 2);
 
 } // namespace
 

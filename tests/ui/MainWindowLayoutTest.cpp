@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 using namespace gauntry;
 using namespace gauntry::testing;
@@ -41,8 +42,12 @@ private slots:
 
     void startsWithNothingOpenAndNothingSelected() {
         auto* main = w->frmMain.get();
-        QCOMPARE(main->windowTitle(),
+        // The title as the window shows it; the placeholder marks unsaved edits.
+        QCOMPARE(main->windowHandle()->title(),
                  QStringLiteral("Gauntry! - First Generation Starter and Rival Editor"));
+        QCOMPARE(main->windowTitle(),
+                 QStringLiteral("Gauntry! - First Generation Starter and Rival Editor[*]"));
+        QVERIFY(!main->isWindowModified());
         auto* pages = w->Main<QTabWidget>("PageControl1");
         QVERIFY(!pages->isEnabled());
         QCOMPARE(pages->currentWidget(), w->Main<QWidget>("TabSheet1"));
@@ -257,8 +262,11 @@ private slots:
         QCOMPARE(help->title(), QStringLiteral("&Help"));
         QCOMPARE(bar->actions(), (QList<QAction*>{file->menuAction(), help->menuAction()}));
         QCOMPARE(file->actions(),
-                 (QList<QAction*>{w->Main<QAction>("mnuOpen"), w->Main<QAction>("mnuSave"),
-                                  w->Main<QAction>("mnuBreak"), w->Main<QAction>("mnuQuit")}));
+                 (QList<QAction*>{w->Main<QAction>("mnuOpen"),
+                                  w->Main<QMenu>("mnuOpenRecent")->menuAction(),
+                                  w->Main<QAction>("mnuSave"), w->Main<QAction>("mnuSaveAs"),
+                                  w->Main<QAction>("mnuExportPatch"), w->Main<QAction>("mnuBreak"),
+                                  w->Main<QAction>("mnuQuit")}));
         QCOMPARE(help->actions(), QList<QAction*>{w->Main<QAction>("mnuAbout")});
 
         const struct {
@@ -269,6 +277,9 @@ private slots:
         } items[] = {
             {"mnuOpen", "Open ROM...", QKeySequence(Qt::CTRL | Qt::Key_O), true},
             {"mnuSave", "Save ROM", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+            {"mnuSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false},
+            {"mnuExportPatch", "&Export Patch...", QKeySequence(Qt::CTRL | Qt::Key_E), false},
+            {"mnuClearRecent", "&Clear Menu", QKeySequence(), false},
             {"mnuBreak", "", QKeySequence(), false},
             {"mnuQuit", "Quit", QKeySequence(Qt::ALT | Qt::Key_F4), true},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},

@@ -312,14 +312,16 @@ private slots:
         }
         const QStringList expected =
             yellow
+                // Reading order: Oak's catch, then Following Pokémon beside it, then the row below.
                 ? QStringList{QStringLiteral("cmbywild"),       QStringLiteral("txtoaklevel"),
-                              QStringLiteral("cmbystart"),      QStringLiteral("txtystartlevel"),
-                              QStringLiteral("cmbyrivalstart"), QStringLiteral("txtyrstartlevel"),
-                              QStringLiteral("cmbfollow")}
+                              QStringLiteral("cmbfollow"),      QStringLiteral("cmbystart"),
+                              QStringLiteral("txtystartlevel"), QStringLiteral("cmbyrivalstart"),
+                              QStringLiteral("txtyrstartlevel")}
+                // Each first battle level straight after its case's species.
                 : QStringList{QStringLiteral("cmbStart1"),       QStringLiteral("cmbStart2"),
                               QStringLiteral("cmbStart3"),       QStringLiteral("cmbRStart1"),
-                              QStringLiteral("cmbRStart2"),      QStringLiteral("cmbRStart3"),
-                              QStringLiteral("txtrstartlevel1"), QStringLiteral("txtrstartlevel2"),
+                              QStringLiteral("txtrstartlevel1"), QStringLiteral("cmbRStart2"),
+                              QStringLiteral("txtrstartlevel2"), QStringLiteral("cmbRStart3"),
                               QStringLiteral("txtrstartlevel3")};
         QCOMPARE(visited.mid(0, expected.size()), expected);
         QVERIFY2(visited.size() == expected.size(), qPrintable(visited.join(QLatin1Char(' '))));

@@ -3,8 +3,13 @@
 #include "model/Species.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -44,6 +49,39 @@ bool TRecordingDialogs::AskYesNo(QWidget*, const QString& text) {
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
+}
+
+TUnsavedAnswer TRecordingDialogs::AskSaveEdits(QWidget*, const QString& text) {
+    unsavedAsked.push_back(text);
+    if (whileAskedToSave)
+        whileAskedToSave();
+    if (unsavedAnswers.empty())
+        return TUnsavedAnswer::Discard;
+    const TUnsavedAnswer answer = unsavedAnswers.front();
+    unsavedAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+
+std::optional<QString> Take(std::deque<QString>& paths) {
+    if (paths.empty())
+        return std::nullopt;
+    QString path = paths.front();
+    paths.pop_front();
+    return path;
+}
+
+} // namespace
+
+std::optional<QString> TRecordingDialogs::AskSaveRomPath(QWidget*, const QString& suggested) {
+    saveRomPathsSuggested.push_back(suggested);
+    return Take(saveRomPaths);
+}
+
+std::optional<QString> TRecordingDialogs::AskPatchPath(QWidget*, const QString& suggested) {
+    patchPathsSuggested.push_back(suggested);
+    return Take(patchPaths);
 }
 
 bool TRecordingDialogs::OpenAddress(const QUrl& address) {
@@ -94,6 +132,54 @@ void PickSpecies(QComboBox* combo, int position) {
         QTest::keyClick(combo, Qt::Key_Down);
     while (combo->currentIndex() > position)
         QTest::keyClick(combo, Qt::Key_Up);
+}
+
+void DropFiles(TWindows& w, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(240, 300);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.frmMain.get(), &enter);
+    if (!enter.isAccepted())
+        return;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.frmMain.get(), &drop);
+    // The window acts once the drop has returned.
+    QCoreApplication::processEvents();
+}
+
+QList<QUrl> FileUrls(const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+namespace {
+
+// The submenu as the user finds it on opening it.
+QMenu* OpenRecentMenu(const TWindows& w) {
+    auto* menu = w.Main<QMenu>("mnuOpenRecent");
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    return menu;
+}
+
+} // namespace
+
+QStringList RecentFiles(const TWindows& w) {
+    QStringList paths;
+    for (QAction* action : OpenRecentMenu(w)->actions())
+        if (action->data().isValid())
+            paths << action->data().toString();
+    return paths;
+}
+
+QAction* RecentEntry(const TWindows& w, const QString& path) {
+    for (QAction* action : OpenRecentMenu(w)->actions())
+        if (action->data().toString() == path)
+            return action;
+    return nullptr;
 }
 
 QString SpeciesText(int position) {

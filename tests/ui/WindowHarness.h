@@ -38,20 +38,33 @@ public:
     std::deque<QString> romPaths;
     std::deque<bool> answers;
     bool browserStarts = true;
+    // The question before edits are dropped: no answer left means Discard, so that a test
+    // that does not care goes on as the window did before it asked.
+    std::deque<TUnsavedAnswer> unsavedAnswers;
+    // Save As and Export Patch: no path left means the user cancels.
+    std::deque<QString> saveRomPaths;
+    std::deque<QString> patchPaths;
     // Run while a warning or an information box is up, before the user closes it.
     std::function<void()> whileWarned;
     std::function<void()> whileInformed;
+    std::function<void()> whileAskedToSave;
 
-    // What the user saw.
+    // What the user saw. The question about unsaved edits is kept apart from the messages.
     int romPathAsked = 0;
     std::vector<TShownMessage> shown;
     std::vector<QUrl> addresses;
+    std::vector<QString> unsavedAsked;
+    std::vector<QString> saveRomPathsSuggested;
+    std::vector<QString> patchPathsSuggested;
 
     std::optional<QString> AskRomPath(QWidget* parent) override;
     void Warn(QWidget* parent, const QString& text) override;
     void Inform(QWidget* parent, const QString& caption, const QString& text) override;
     void ReportError(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
+    TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
+    std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
+    std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     bool OpenAddress(const QUrl& address) override;
 
     // The messages of one kind, in the order shown.
@@ -104,6 +117,13 @@ QString OpenRom(TWindows& w, const fixtures::TTempDir& dir, const std::vector<st
 void ClickLocation(TWindows& w, int location);
 void ClickCase(TWindows& w, int caseNumber);
 void PickSpecies(QComboBox* combo, int position);
+
+// Drops these files on the main window, as a file manager does, and lets the window act.
+void DropFiles(TWindows& w, const QList<QUrl>& urls);
+QList<QUrl> FileUrls(const QStringList& paths);
+// File, Open Recent: the files listed, in order, and the entry for one of them (or nullptr).
+QStringList RecentFiles(const TWindows& w);
+QAction* RecentEntry(const TWindows& w, const QString& path);
 
 // Everything the user can see or use in the main window, and the editing state behind it,
 // one line per item, so that two moments can be compared and a difference named.
