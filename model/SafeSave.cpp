@@ -16,15 +16,10 @@ namespace gauntry {
 
 namespace {
 
-std::string SystemReason(int error) { return std::generic_category().message(error); }
+std::string SystemReason(int error) { return DescribeSystemError(error); }
 
 // The file to rewrite: where a symbolic link leads, so that the link stays a link.
-fs::path ResolveTarget(const std::string& path) {
-    const fs::path given = fs::u8path(path);
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(given, ec);
-    return ec ? given : resolved;
-}
+fs::path ResolveTarget(const std::string& path) { return fs::u8path(ResolveLinkTarget(path)); }
 
 #ifndef _WIN32
 // Gives the new file the old one's permissions (and owner, where we may), or the
