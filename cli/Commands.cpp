@@ -7,6 +7,7 @@
 #include "OutputFiles.h"
 #include "RomDocument.h"
 #include "model/LayoutCheck.h"
+#include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 

@@ -66,8 +66,8 @@ void TOutputFiles::WriteAll() {
         errno = 0;
         if (SystemFileSystem().Rename(rename.from, rename.to) != 0) {
             const int error = errno ? errno : EIO;
-            std::string reason = "cannot replace the file with the new content: " +
-                                 std::generic_category().message(error);
+            std::string reason =
+                "cannot replace the file with the new content: " + DescribeSystemError(error);
             for (std::size_t done = 0; done < i; ++done)
                 reason += std::string(done ? ", " : "; already written: ") + "\"" +
                           files_[done].path + "\"";
@@ -86,23 +86,6 @@ void TOutputFiles::WriteAll() {
     for (const std::string& folder : folders)
         (void)SystemFileSystem().SyncFolder(folder);
     files_.clear();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    const fs::path pa = fs::u8path(a);
-    const fs::path pb = fs::u8path(b);
-    if (fs::exists(pa, ec) && fs::exists(pb, ec)) {
-        const bool same = fs::equivalent(pa, pb, ec);
-        if (!ec)
-            return same;
-    }
-    const auto canonical = [](const fs::path& path) {
-        std::error_code error;
-        fs::path result = fs::weakly_canonical(path, error);
-        return error ? fs::absolute(path, error).lexically_normal() : result;
-    };
-    return canonical(pa) == canonical(pb);
 }
 
 } // namespace gauntry::cli

@@ -33,7 +33,4 @@ private:
     std::vector<TFile> files_;
 };
 
-// Whether two paths name the same file, existing or not.
-bool SameFile(const std::string& a, const std::string& b);
-
 } // namespace gauntry::cli
