@@ -18,7 +18,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #endif
 
 using namespace gauntry::cli;
@@ -26,25 +25,6 @@ using namespace gauntry::cli;
 namespace {
 
 #ifdef _WIN32
-
-// The arguments as typed, in UTF-8: the narrow argv holds them in the ANSI code page, where a
-// name like "Pokémon Röt.gb" or "Покемон Синий.gb" is lost, while the model reads UTF-8.
-std::vector<std::string> Arguments(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide)
-        return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-        argument.resize(argument.size() - 1);
-        arguments.push_back(argument);
-    }
-    LocalFree(wide);
-    return arguments;
-}
 
 // UTF-8 on the console while the tool runs; the console's own code page again afterwards,
 // since the console outlives the tool.
@@ -62,23 +42,9 @@ private:
     UINT old_;
 };
 
-#else
-
-std::vector<std::string> Arguments(int argc, char** argv) {
-    return std::vector<std::string>(argv, argv + argc);
-}
-
 #endif
 
-} // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    const TUtf8Console console;
-    // What export writes to standard output is byte for byte what it writes with -o: no
-    // line ends turned into CR LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int Main(const std::vector<std::string>& arguments) {
     CLI::App app{"Shows, exports and applies the starters, the Yellow opening and the rival's "
                  "battles of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM.",
                  "gauntry-cli"};
@@ -123,7 +89,6 @@ int main(int argc, char** argv) {
         "Write even into an image of unknown layout, or with two equal starters");
 
     try {
-        const std::vector<std::string> arguments = Arguments(argc, argv);
         std::vector<const char*> pointers;
         for (const std::string& argument : arguments)
             pointers.push_back(argument.c_str());
@@ -153,3 +118,34 @@ int main(int argc, char** argv) {
     }
     return code;
 }
+
+} // namespace
+
+#ifdef _WIN32
+
+// The arguments as typed, in UTF-8: the narrow argv holds them in the ANSI code page, where a
+// name like "Pokémon Röt.gb" or "Покемон Синий.gb" is lost, while the model reads UTF-8.
+// wmain rather than CommandLineToArgvW: shell32 alone would double the start-up time.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), size, nullptr, nullptr);
+        argument.resize(argument.size() - 1);
+        arguments.push_back(argument);
+    }
+    const TUtf8Console console;
+    // What export writes to standard output is byte for byte what it writes with -o: no
+    // line ends turned into CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return Main(arguments);
+}
+
+#else
+
+int main(int argc, char** argv) {
+    return Main(std::vector<std::string>(argv, argv + argc));
+}
+
+#endif
