@@ -10,10 +10,41 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 using namespace gauntry::cli;
 
-int main(int argc, char** argv) {
+namespace {
+
+#ifdef _WIN32
+
+// UTF-8 on the console while the tool runs; the console's own code page again afterwards,
+// since the console outlives the tool.
+class TUtf8Console {
+public:
+    TUtf8Console() : old_(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+    ~TUtf8Console() {
+        if (old_ != 0)
+            SetConsoleOutputCP(old_);
+    }
+    TUtf8Console(const TUtf8Console&) = delete;
+    TUtf8Console& operator=(const TUtf8Console&) = delete;
+
+private:
+    UINT old_;
+};
+
+#endif
+
+int Main(const std::vector<std::string>& arguments) {
     CLI::App app{"Shows, exports and applies the starters, the Yellow opening and the rival's "
                  "battles of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM.",
                  "gauntry-cli"};
@@ -58,7 +89,10 @@ int main(int argc, char** argv) {
         "Write even into an image of unknown layout, or with two equal starters");
 
     try {
-        app.parse(argc, argv);
+        std::vector<const char*> pointers;
+        for (const std::string& argument : arguments)
+            pointers.push_back(argument.c_str());
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? ExitSuccess : ExitUsageError;
     }
@@ -84,3 +118,34 @@ int main(int argc, char** argv) {
     }
     return code;
 }
+
+} // namespace
+
+#ifdef _WIN32
+
+// The arguments as typed, in UTF-8: the narrow argv holds them in the ANSI code page, where a
+// name like "Pokémon Röt.gb" or "Покемон Синий.gb" is lost, while the model reads UTF-8.
+// wmain rather than CommandLineToArgvW: shell32 alone would double the start-up time.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), size, nullptr, nullptr);
+        argument.resize(argument.size() - 1);
+        arguments.push_back(argument);
+    }
+    const TUtf8Console console;
+    // What export writes to standard output is byte for byte what it writes with -o: no
+    // line ends turned into CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return Main(arguments);
+}
+
+#else
+
+int main(int argc, char** argv) {
+    return Main(std::vector<std::string>(argv, argv + argc));
+}
+
+#endif

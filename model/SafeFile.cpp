@@ -27,7 +27,7 @@ constexpr const char* OpenAction = "Cannot open";
 constexpr const char* SaveAction = "Cannot save";
 
 std::string SystemReason(int error) {
-    return std::generic_category().message(error);
+    return DescribeSystemError(error);
 }
 
 struct TFileCloser {
@@ -36,10 +36,7 @@ struct TFileCloser {
 
 // The file to rewrite: where a symbolic link leads, so that the link stays a link.
 fs::path ResolveTarget(const std::string& path) {
-    const fs::path given = fs::u8path(path);
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(given, ec);
-    return ec ? given : resolved;
+    return fs::u8path(ResolveLinkTarget(path));
 }
 
 // Nobody may write it (the mark an in-place write would respect), or we may not.

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#include <cstdlib>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -19,6 +19,32 @@ namespace fs = std::filesystem;
 
 namespace gauntry::clitest {
 
+#ifdef _WIN32
+namespace {
+
+// One argument as the C runtime's parser reads it back: quoted when it holds a space, a tab or
+// a quote, with the backslashes before a quote (or before the closing quote) doubled.
+std::wstring Quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+} // namespace
+#endif
+
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -29,7 +55,7 @@ std::string ReadText(const fs::path& path) {
 std::vector<std::string> ListFolder(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(fs::relative(entry.path(), folder).generic_string());
+        names.push_back(fs::relative(entry.path(), folder).generic_u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -39,12 +65,51 @@ TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool 
     const fs::path errPath = scratch / "cli-stderr.txt";
     TRun run;
 #ifdef _WIN32
-    (void)unwritableStdout;
-    std::string command = "\"\"" GAUNTRY_CLI "\"";
+    // The tool lies beside the test program; the path the build gave is a path of the build
+    // machine, which may not be this one (a cross build run under Wine).
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::wstring cli =
+        (fs::path(self).parent_path() / fs::u8path(GAUNTRY_CLI).filename()).wstring();
+    std::wstring command = Quoted(cli);
     for (const std::string& arg : args)
-        command += " \"" + arg + "\"";
-    command += " > \"" + outPath.string() + "\" 2> \"" + errPath.string() + "\"\"";
-    run.exitCode = std::system(command.c_str());
+        command += L" " + Quoted(fs::u8path(arg).wstring());
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [&](const wchar_t* name, DWORD access, DWORD creation) {
+        HANDLE handle = CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot open a standard stream of the tool");
+        return handle;
+    };
+    if (unwritableStdout)
+        std::ofstream(outPath).close();
+    // Nothing the test runner was given on standard input reaches the tool.
+    HANDLE input = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE output = unwritableStdout ? open(outPath.c_str(), GENERIC_READ, OPEN_EXISTING)
+                                     : open(outPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE error = open(errPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(cli.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    CloseHandle(input);
+    CloseHandle(output);
+    CloseHandle(error);
+    if (!started)
+        throw std::runtime_error("cannot start " + fs::path(cli).u8string());
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.exitCode = static_cast<int>(code);
 #else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -15,9 +15,9 @@ namespace gauntry::clitest {
 
 class CliTest : public ::testing::Test {
 protected:
-    // Writes a file into the test's folder and returns its path as the tool takes it.
+    // Writes a file into the test's folder and returns its path as the tool takes it (UTF-8).
     std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        return files_.Write(name, bytes).string();
+        return files_.Write(name, bytes).u8string();
     }
     std::string PutText(const std::string& name, const std::string& text) const {
         return Put(name, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -25,9 +25,11 @@ protected:
     std::string PutRom(TGameVersion version, const std::string& name = "game.gb") const {
         return Put(name, fixtures::BuildRom(version));
     }
-    std::string PathOf(const std::string& name) const { return (files_ / name).string(); }
+    std::string PathOf(const std::string& name) const {
+        return (files_ / std::filesystem::u8path(name)).u8string();
+    }
     std::vector<std::uint8_t> Bytes(const std::string& path) const {
-        return fixtures::ReadFile(path);
+        return fixtures::ReadFile(std::filesystem::u8path(path));
     }
 
     TRun Run(const std::vector<std::string>& args) const { return RunCli(args, scratch_.Path()); }

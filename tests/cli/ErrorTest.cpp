@@ -46,7 +46,7 @@ TEST_P(ErrorTest, FailsWithItsCodeAndChangesNothing) {
             {"{out}", PathOf("out.gb")},
             {"{ips}", PathOf("out.ips")},
             {"{bps}", PathOf("out.bps")},
-            {"{dir}", files_.Path().string()},
+            {"{dir}", files_.Path().u8string()},
         };
         for (const auto& [name, value] : names)
             if (const auto at = arg.find(name); at != std::string::npos)
@@ -223,14 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
               {"\"a\\u001b[2J\": is not a key"})),
     [](const auto& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
 TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAFileError) {
     const std::string rom = PutRom(TGameVersion::Red);
     const TRun run = RunCli({"export", rom}, scratch_.Path(), true);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
 }
-#endif
 
 } // namespace
 } // namespace gauntry::clitest

@@ -18,6 +18,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace gauntry;
 namespace fs = std::filesystem;
@@ -78,6 +81,8 @@ TEST(SaveToFile, ANewFileGetsTheUsualPermissions) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"new.gb"});
 }
 
+#endif
+
 // The link stays a link to the same file, which is the one rewritten. The target lies in
 // another folder, so the temporary file must be made beside the target, not the link.
 TEST(SaveToFile, ThroughASymbolicLinkRewritesItsTarget) {
@@ -86,19 +91,23 @@ TEST(SaveToFile, ThroughASymbolicLinkRewritesItsTarget) {
     fs::create_directory(dir / "links");
     const fs::path target = dir.Write("games/game.gb", fixtures::BuildRom(TGameVersion::Red));
     const fs::path link = dir / "links" / "game.gb";
-    fs::create_symlink(fs::path("..") / "games" / "game.gb", link);
+    if (!fixtures::MakeSymlink(fs::path("..") / "games" / "game.gb", link))
+        GTEST_SKIP() << "cannot make a symbolic link here";
 
     const TRomImage image = EditedRed();
     image.SaveToFile(link.u8string());
 
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), fs::path("..") / "games" / "game.gb");
+#endif
     EXPECT_EQ(fixtures::ReadFile(target), image.Bytes());
+    EXPECT_EQ(fixtures::ReadFile(link), image.Bytes());
     EXPECT_EQ(Listing(dir / "games"), std::vector<std::string>{"game.gb"});
     EXPECT_EQ(Listing(dir / "links"), std::vector<std::string>{"game.gb"});
+    // Before its target: Wine cannot remove a Unix link that leads nowhere.
+    fs::remove(link);
 }
-
-#endif
 
 TEST(SaveToFile, ToANewPathCreatesTheFile) {
     fixtures::TTempDir dir;
@@ -255,6 +264,80 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "read-only"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+
+struct TAttributeRow {
+    const char* name;
+    bool exists;
+    DWORD before; // the file's attributes before the save
+};
+
+class SaveAttributesTest : public testing::TestWithParam<TAttributeRow> {};
+
+// Notes the attributes the temporary file was made with.
+class TTempAttributes : public TFileSystem {
+public:
+    int CreateTemp(const std::string& beside, std::string& tempPath) override {
+        const int fd = TFileSystem::CreateTemp(beside, tempPath);
+        attributes = GetFileAttributesW(fs::u8path(tempPath).c_str());
+        return fd;
+    }
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+};
+
+// A hidden ROM stays hidden and a plain one plain: the temporary file, hidden itself until the
+// rename, must hand on the attributes of the file it replaces, not its own.
+TEST_P(SaveAttributesTest, KeepsTheFilesAttributesAndHidesTheTemporaryFile) {
+    constexpr DWORD shown = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    fixtures::TTempDir dir;
+    const fs::path path = dir / "game.gb";
+    if (GetParam().exists) {
+        dir.Write("game.gb", fixtures::BuildRom(TGameVersion::Red));
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), GetParam().before));
+    }
+    const TRomImage image = EditedRed();
+    TTempAttributes recording;
+    image.SaveToFile(path.u8string(), recording);
+
+    EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"game.gb"});
+    ASSERT_NE(recording.attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(recording.attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & shown, GetParam().before & shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, SaveAttributesTest,
+    testing::Values(TAttributeRow{"Plain", true, FILE_ATTRIBUTE_NORMAL},
+                    TAttributeRow{"Hidden", true, FILE_ATTRIBUTE_HIDDEN},
+                    TAttributeRow{"HiddenSystem", true, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                    TAttributeRow{"NewFile", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holding the ROM open, as an emulator does, keeps Windows from replacing it:
+// the save fails whole, says why, and leaves neither a changed ROM nor a temporary file.
+TEST(SaveToFile, OfAFileOpenInAnotherProgramSaysSoAndLeavesIt) {
+    fixtures::TTempDir dir;
+    const std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Red);
+    const fs::path path = dir.Write("game.gb", original);
+    // What the C runtime's fopen asks for: others may read and write, not delete or rename.
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    try {
+        EditedRed().SaveToFile(path.u8string());
+        ADD_FAILURE() << "replaced a file that another program holds open";
+    } catch (const TRomError& error) {
+        EXPECT_NE(error.Reason().find("another program may have the file open"), std::string::npos)
+            << error.Reason();
+    }
+    CloseHandle(held);
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"game.gb"});
+}
+
+#endif
 
 // ---- injected faults ----------------------------------------------------------------------
 

@@ -239,8 +239,23 @@ TEST_F(WindowsResources, MainIconGroupCarriesTheIconFileImage) {
 TEST_F(WindowsResources, ManifestIsResourceOneWithTheFileContents) {
     const Resource* manifest = Find(resources, kRtManifest, ResId{1, {}});
     ASSERT_NE(manifest, nullptr);
-    EXPECT_EQ(manifest->data,
-              ReadFile(fs::path(GAUNTRY_SOURCE_DIR) / "app/windows/gauntry.manifest"));
+    EXPECT_EQ(manifest->data, ReadFile(GAUNTRY_MANIFEST_FILE));
+}
+
+// The editor's own identity and version, not the template's, and paths past 260 characters.
+TEST_F(WindowsResources, ManifestNamesTheEditorAndIsLongPathAware) {
+    const Resource* manifest = Find(resources, kRtManifest, ResId{1, {}});
+    ASSERT_NE(manifest, nullptr);
+    const std::string text(manifest->data.begin(), manifest->data.end());
+    for (const char* part :
+         {R"(<assemblyIdentity version="1.1.0.0" processorArchitecture="*" )"
+          R"(name="TarnmoorTools.Gauntry.Editor" type="win32"/>)",
+          "<description>Gauntry!: edits the starters",
+          R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">)"
+          "true</longPathAware>"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    for (const char* templateText : {"CompanyName.ProductName.YourApp", "Your application", "@"})
+        EXPECT_EQ(text.find(templateText), std::string::npos) << templateText;
 }
 
 } // namespace
