@@ -183,11 +183,11 @@ TEST_F(CliTest, DryRunListsWhatTheRivalFollowingTheStartersChanges) {
     const TRun run = Run({"apply", rom, edits, "--dry-run"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line :
-         {"The rival follows the starters: First rival battle, case 1: Squirtle -> Eevee\n",
-          "The rival follows the starters: Route 22 (1), case 3, member 2: Charmander -> Mew\n",
-          "The rival follows the starters: Silph Co., case 1, member 5: Blastoise -> Jolteon\n",
+         {"The rival follows the starters: First rival battle, case 1: Squirtle -> Eevee",
+          "The rival follows the starters: Route 22 (1), case 3, member 2: Charmander -> Mew",
+          "The rival follows the starters: Silph Co., case 1, member 5: Blastoise -> Jolteon",
           "The rival follows the starters: Indigo Plateau, case 2, member 6: Venusaur -> "
-          "Snorlax\n"})
+          "Snorlax"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
     EXPECT_EQ(Bytes(rom), fixtures::BuildRom(TGameVersion::Red));
 }
