@@ -181,7 +181,7 @@ TRivalFollow DeriveRivalFollow(const TRomImage& image, TGameVersion version,
             Follow(chains[line], lines[line],
                    location == LabBattle ? TLineStage::Base : StarterLineStage(version, location),
                    slot.level, caseNumber);
-        follow.slots.push_back(slot);
+        follow.lineSlots.push_back(slot);
     };
     if (!IsYellow(version))
         for (std::size_t i = 0; i < FirstRivalBattleSites.size(); ++i)
@@ -200,7 +200,7 @@ TRivalFollow DeriveRivalFollow(const TRomImage& image, TGameVersion version) {
 
 std::vector<TLineSlot> ChangedSlots(const TRivalFollow& follow) {
     std::vector<TLineSlot> changed;
-    for (const TLineSlot& slot : follow.slots)
+    for (const TLineSlot& slot : follow.lineSlots)
         if (slot.after != slot.before)
             changed.push_back(slot);
     return changed;

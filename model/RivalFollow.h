@@ -61,8 +61,8 @@ struct TLineSlot {
 struct TRivalFollow {
     // Every slot of the line, the first battle's cases first (Red and Blue), then the battles
     // in table order.
-    std::vector<TLineSlot> slots;
-    std::optional<std::string> error; // when set, `slots` is empty and nothing may be written
+    std::vector<TLineSlot> lineSlots;
+    std::optional<std::string> error; // when set, `lineSlots` is empty and nothing may be written
 };
 
 // The pure derivation. Refused with a message: a version that is none of the three, a line

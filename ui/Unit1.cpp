@@ -10,6 +10,7 @@
 #include "core/Patches.h"
 #include "core/Rules.h"
 #include "core/Starters.h"
+#include "model/RivalFollow.h"
 #include "model/SafeFile.h"
 #include "model/SameFile.h"
 #include "model/Species.h"
@@ -26,12 +27,16 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace gauntry {
 
 namespace {
+
+// Whether Oak's lab follows the starters, kept between runs.
+const QString LabFollowsKey = QStringLiteral("labFollowsStarters");
 
 QString CopyrightNotice() {
     return QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE);
@@ -155,6 +160,8 @@ void TfrmMain::ConnectMenus() {
     connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    connect(mnuRivalFollows, &QAction::triggered, this, &TfrmMain::mnuRivalFollowsClick);
+    connect(mnuLabFollows, &QAction::toggled, this, &TfrmMain::mnuLabFollowsClick);
     // The platform's own keys where it has them; Ctrl+Shift+S where it has none.
     mnuSaveAs->setShortcuts(QKeySequence::SaveAs);
     if (mnuSaveAs->shortcut().isEmpty())
@@ -169,9 +176,15 @@ void TfrmMain::ConnectMenus() {
 void TfrmMain::SetSettings(QSettings& settings) {
     recent_.UseSettings(&settings);
     RebuildRecentMenu();
+    settings_ = &settings;
+    const QSignalBlocker quiet(mnuLabFollows);
+    mnuLabFollows->setChecked(settings.value(LabFollowsKey, true).toBool());
 }
 
 void TfrmMain::ConnectStarterTab() {
+    // What the hero's starter and the follower are decides whether the follower can be lost.
+    connect(cmbystart, &QComboBox::activated, this, &TfrmMain::ShowFollowingNote);
+    connect(cmbfollow, &QComboBox::activated, this, &TfrmMain::ShowFollowingNote);
     // activated: only a user's pick, never a selection set by a handler.
     connect(cmbStart1, &QComboBox::activated, this, &TfrmMain::cmbStart1Change);
     connect(cmbStart2, &QComboBox::activated, this, &TfrmMain::cmbStart2Change);
@@ -313,7 +326,7 @@ void TfrmMain::RefuseRom() {
     romPath_.clear();
     savedBytes_.clear();
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch})
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -346,7 +359,7 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(RomVersion);
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch})
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -371,7 +384,8 @@ void TfrmMain::ShowRedBlueStarterGroups(bool shown) {
     // Hidden, not only covered: a screen reader or a click would still reach them.
     for (QWidget* covered : {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8),
                              static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image3),
-                             static_cast<QWidget*>(Image4)})
+                             static_cast<QWidget*>(Image4), static_cast<QWidget*>(Label20),
+                             static_cast<QWidget*>(txtstartlevel)})
         covered->setVisible(shown);
 }
 
@@ -436,6 +450,7 @@ void TfrmMain::loadredblue() {
         levels[i]->setValue(values.firstBattle[i].level);
         ShowSpecies(rivals[i], values.firstBattle[i].species);
     }
+    txtstartlevel->setValue(values.starterLevel);
     // Copied, not raised: the change handlers would widen the buttons as well.
     btnstart1->setText(cmbStart1->currentText());
     btnstart2->setText(cmbStart2->currentText());
@@ -462,6 +477,7 @@ void TfrmMain::loadyellow() {
     txtystartlevel->setValue(opening.heroStarter.level);
     txtyrstartlevel->setValue(opening.rivalStarter.level);
     ShowSpecies(cmbyrivalstart, opening.rivalStarter.species);
+    ShowFollowingNote();
     GroupBox1->setTitle(QString());
     for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
         caseButton->hide();
@@ -490,8 +506,7 @@ TRedBlueStarters TfrmMain::StartersShown() const {
     values.firstBattle = {{{LevelShown(txtrstartlevel1), SpeciesShown(cmbRStart1)},
                            {LevelShown(txtrstartlevel2), SpeciesShown(cmbRStart2)},
                            {LevelShown(txtrstartlevel3), SpeciesShown(cmbRStart3)}}};
-    // Not shown yet: the level stays as the image holds it.
-    values.starterLevel = ReadStarterSites(*RomStream, version_).starterLevel;
+    values.starterLevel = LevelShown(txtstartlevel);
     return values;
 }
 
@@ -509,7 +524,51 @@ std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
         WriteYellowOpeningSites(image, opening);
         return {};
     }
-    return WriteRedBlueStarters(image, version_, StartersShown(), true);
+    return WriteRedBlueStarters(image, version_, StartersShown(), mnuLabFollows->isChecked());
+}
+
+void TfrmMain::ShowFollowingNote() {
+    if (!RomStream || !IsYellowOpen())
+        return;
+    TYellowOpening opening;
+    opening.heroStarter.species = SpeciesShown(cmbystart);
+    opening.following = SpeciesShown(cmbfollow);
+    const auto note = FollowingEvolvesNote(*RomStream, opening);
+    const QString text = note ? QString::fromStdString(*note) : QString();
+    Label21->setVisible(note.has_value());
+    Label21->setToolTip(text);
+    Label21->setAccessibleDescription(text);
+}
+
+// ---- Edit menu ----
+
+void TfrmMain::mnuRivalFollowsClick() {
+    if (!RomStream)
+        return;
+    // The rule reads each party's levels from the image, so the party on show goes in first;
+    // the reload below then shows the result. Nothing is saved.
+    SaveShownParty();
+    const TRivalLines lines = IsYellowOpen()
+                                  ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
+                                  : RedBlueRivalLines(StartersShown().starters);
+    const TRivalFollow follow = RivalFollowsStarters(*RomStream, version_, lines);
+    if (follow.error) {
+        dialogs_.Warn(this, QStringLiteral("The rival cannot follow the starters: ") +
+                                QString::fromStdString(*follow.error));
+        return;
+    }
+    QComboBox* const firstBattle[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
+    for (const TLineSlot& slot : follow.lineSlots)
+        if (slot.location == LabBattle)
+            ShowSpecies(firstBattle[slot.caseNumber - 1], slot.after);
+    LoadShownParty();
+    RefreshModified();
+}
+
+void TfrmMain::mnuLabFollowsClick() {
+    if (settings_)
+        settings_->setValue(LabFollowsKey, mnuLabFollows->isChecked());
+    RefreshModified();
 }
 
 // ---- Rival battles tab ----

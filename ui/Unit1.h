@@ -71,6 +71,8 @@ public:
     void mnuClearRecentClick();
     void mnuQuitClick();
     void mnuAboutClick();
+    void mnuRivalFollowsClick();
+    void mnuLabFollowsClick();
     // File, Open Recent with this file chosen.
     void OpenRecentFile(const QString& path);
 
@@ -161,6 +163,7 @@ private:
     // Returns what Oak's lab left as it was, for the user to read.
     std::vector<std::string> WriteStarterTab(TRomImage& image) const;
     TRedBlueStarters StartersShown() const;
+    void ShowFollowingNote();
 
     // The image that Save would write now.
     TRomImage ImageShown() const;
@@ -196,6 +199,7 @@ private:
     mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
 
     TRecentFiles recent_;
+    QSettings* settings_ = nullptr;
     std::vector<QAction*> recentActions_;
     QStringList recentShown_; // the paths recentActions_ stand for
     QAction* recentSeparator_ = nullptr;

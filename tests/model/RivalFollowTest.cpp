@@ -72,7 +72,7 @@ TEST_P(ReleaseTest, ReleaseStartersChangeNoByte) {
     TRomImage image(original);
     const TRivalFollow follow = RivalFollowsStarters(image, version);
     ASSERT_FALSE(follow.error.has_value()) << *follow.error;
-    EXPECT_EQ(follow.slots.size(), IsYellow(version) ? 15u : 24u);
+    EXPECT_EQ(follow.lineSlots.size(), IsYellow(version) ? 15u : 24u);
     EXPECT_TRUE(ChangedSlots(follow).empty());
     EXPECT_TRUE(fixtures::Differences(original, image.Bytes()).empty());
 }
@@ -112,8 +112,8 @@ TEST_P(FollowTest, GivesEachBattleAndCaseItsSpecies) {
     std::size_t next = 0;
     if (!IsYellow(version))
         for (int caseNumber = 1; caseNumber <= 3; ++caseNumber) {
-            ASSERT_LT(next, follow.slots.size());
-            const TLineSlot& slot = follow.slots[next++];
+            ASSERT_LT(next, follow.lineSlots.size());
+            const TLineSlot& slot = follow.lineSlots[next++];
             SCOPED_TRACE(Describe(slot));
             const auto at = static_cast<std::size_t>(expected::FirstBattle[caseNumber - 1].second);
             EXPECT_EQ(slot.location, LabBattle);
@@ -124,8 +124,8 @@ TEST_P(FollowTest, GivesEachBattleAndCaseItsSpecies) {
                 changed.push_back(at);
         }
     for (const expected::TBattleRow& battle : expected::Battles(version)) {
-        ASSERT_LT(next, follow.slots.size());
-        const TLineSlot& slot = follow.slots[next++];
+        ASSERT_LT(next, follow.lineSlots.size());
+        const TLineSlot& slot = follow.lineSlots[next++];
         SCOPED_TRACE(Describe(slot));
         const std::size_t at = LineSpeciesAt(battle);
         EXPECT_EQ(slot.location, battle.location);
@@ -140,7 +140,7 @@ TEST_P(FollowTest, GivesEachBattleAndCaseItsSpecies) {
         if (before[at] != SpeciesToIndex(slot.after))
             changed.push_back(at);
     }
-    EXPECT_EQ(next, follow.slots.size());
+    EXPECT_EQ(next, follow.lineSlots.size());
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(fixtures::Differences(before, image.Bytes()), changed);
     EXPECT_EQ(ChangedSlots(follow).size(), changed.size());
@@ -248,7 +248,7 @@ TEST(RivalFollow, DerivesFromTheStartersGivenWithoutWriting) {
     const TRivalFollow follow = DeriveRivalFollow(image, TGameVersion::Red, lines);
     ASSERT_FALSE(follow.error.has_value()) << *follow.error;
     EXPECT_EQ(image.Bytes(), rom);
-    for (const TLineSlot& slot : follow.slots) {
+    for (const TLineSlot& slot : follow.lineSlots) {
         if (slot.caseNumber != 1)
             continue;
         SCOPED_TRACE(Describe(slot));
@@ -280,7 +280,7 @@ TEST_P(RefusalTest, WritesNothingAndSaysWhy) {
     TRomImage image(rom);
     const TRivalFollow follow = RivalFollowsStarters(image, row.version);
     EXPECT_EQ(follow.error.value_or("no error"), row.message);
-    EXPECT_TRUE(follow.slots.empty());
+    EXPECT_TRUE(follow.lineSlots.empty());
     EXPECT_TRUE(fixtures::Differences(rom, image.Bytes()).empty());
     EXPECT_EQ(DeriveRivalFollow(image, row.version).error, follow.error);
 }

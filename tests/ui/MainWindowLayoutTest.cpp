@@ -257,10 +257,16 @@ private slots:
         auto* bar = w->Main<QMenuBar>("MainMenu1");
         QCOMPARE(w->frmMain->menuBar(), bar);
         auto* file = w->Main<QMenu>("mnuFile");
+        auto* edit = w->Main<QMenu>("mnuEdit");
         auto* help = w->Main<QMenu>("mnuHelp");
         QCOMPARE(file->title(), QStringLiteral("&File"));
+        QCOMPARE(edit->title(), QStringLiteral("&Edit"));
         QCOMPARE(help->title(), QStringLiteral("&Help"));
-        QCOMPARE(bar->actions(), (QList<QAction*>{file->menuAction(), help->menuAction()}));
+        QCOMPARE(bar->actions(),
+                 (QList<QAction*>{file->menuAction(), edit->menuAction(), help->menuAction()}));
+        QCOMPARE(edit->actions(), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
+                                                   w->Main<QAction>("mnuLabFollows")}));
+        QVERIFY(w->Main<QAction>("mnuLabFollows")->isCheckable());
         QCOMPARE(file->actions(),
                  (QList<QAction*>{w->Main<QAction>("mnuOpen"),
                                   w->Main<QMenu>("mnuOpenRecent")->menuAction(),
@@ -282,6 +288,9 @@ private slots:
             {"mnuClearRecent", "&Clear Menu", QKeySequence(), false},
             {"mnuBreak", "", QKeySequence(), false},
             {"mnuQuit", "Quit", QKeySequence(Qt::ALT | Qt::Key_F4), true},
+            {"mnuRivalFollows", "The &Rival Follows the Starters", QKeySequence(Qt::CTRL | Qt::Key_R),
+             false},
+            {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},
         };
         for (const auto& item : items) {

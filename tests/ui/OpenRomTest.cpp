@@ -319,7 +319,8 @@ private slots:
                               QStringLiteral("txtyrstartlevel")}
                 // Each first battle level straight after its case's species.
                 : QStringList{QStringLiteral("cmbStart1"),       QStringLiteral("cmbStart2"),
-                              QStringLiteral("cmbStart3"),       QStringLiteral("cmbRStart1"),
+                              QStringLiteral("cmbStart3"),       QStringLiteral("txtstartlevel"),
+                              QStringLiteral("cmbRStart1"),
                               QStringLiteral("txtrstartlevel1"), QStringLiteral("cmbRStart2"),
                               QStringLiteral("txtrstartlevel2"), QStringLiteral("cmbRStart3"),
                               QStringLiteral("txtrstartlevel3")};

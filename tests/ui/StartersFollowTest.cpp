@@ -1,0 +1,164 @@
+// The Starter tab's starter level and the Edit menu: the rival follows the starters shown,
+// Oak's lab follows them on Save unless turned off (and the choice outlives the window), and
+// Yellow says when its follower could evolve away.
+
+#include "WindowHarness.h"
+
+#include "core/ApplyEdits.h"
+#include "model/RivalBattles.h"
+#include "model/StarterLab.h"
+#include "model/StarterSites.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+using namespace gauntry;
+using namespace gauntry::testing;
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+void PickStarters(TWindows& w, const char* a, const char* b, const char* c) {
+    PickSpecies(w.Main<QComboBox>("cmbStart1"), SpeciesNamed(a));
+    PickSpecies(w.Main<QComboBox>("cmbStart2"), SpeciesNamed(b));
+    PickSpecies(w.Main<QComboBox>("cmbStart3"), SpeciesNamed(c));
+}
+
+std::vector<TLabStatus> LabStatuses(const TBytes& rom) {
+    std::vector<TLabStatus> statuses;
+    for (const TLabRegionState& region : ReadStarterLab(TRomImage(rom), TGameVersion::Red))
+        statuses.push_back(region.status);
+    return statuses;
+}
+
+} // namespace
+
+class StartersFollowTest : public TWindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void theStarterLevelIsShownAndSaved() {
+        const QString path = OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Blue));
+        auto* level = w->Main<QSpinBox>("txtstartlevel");
+        QCOMPARE(level->value(), 5);
+        QVERIFY(level->isVisible() || !w->frmMain->isVisible());
+        level->setValue(42);
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString())[0x1D203], std::uint8_t(42));
+    }
+
+    // The same file as gauntry-cli's "rivalFollowsStarters" with the same starters, and
+    // nothing on disk until the user saves.
+    void theRivalFollowsTheStartersShownAndSaveWritesWhatApplyWould() {
+        const TBytes original = fixtures::BuildRom(TGameVersion::Red);
+        const QString path = OpenRom(*w, *dir, original);
+        PickStarters(*w, "Mew", "Eevee", "Snorlax");
+        w->Main<QAction>("mnuRivalFollows")->trigger();
+
+        QCOMPARE(w->Main<QComboBox>("cmbRStart1")->currentText(), QStringLiteral("Eevee"));
+        QCOMPARE(w->Main<QComboBox>("cmbRStart2")->currentText(), QStringLiteral("Snorlax"));
+        QCOMPARE(w->Main<QComboBox>("cmbRStart3")->currentText(), QStringLiteral("Mew"));
+        ClickLocation(*w, 4); // Silph Co., case 1
+        QCOMPARE(w->Main<QComboBox>("cmbRival5")->currentText(), QStringLiteral("Jolteon"));
+        QCOMPARE(fixtures::ReadFile(path.toStdString()), original);
+        QVERIFY(w->frmMain->isWindowModified());
+
+        w->frmMain->mnuSaveClick();
+        TEditSet edits;
+        edits.starters = {SpeciesNamed("Mew"), SpeciesNamed("Eevee"), SpeciesNamed("Snorlax")};
+        edits.rivalFollowsStarters = true;
+        const TAppliedEdits applied = ApplyEdits(TRomImage(original), TGameVersion::Red, edits);
+        QCOMPARE(fixtures::ReadFile(path.toStdString()), applied.image.Bytes());
+    }
+
+    void evolutionDataThatCannotBeTrustedIsRefusedAndChangesNothing() {
+        TBytes rom = fixtures::BuildRom(TGameVersion::Red);
+        const std::size_t pointer = 0x3B05C + 2 * (SpeciesToIndex(SpeciesNamed("Eevee")) - 1);
+        rom[pointer] = 0x34;
+        rom[pointer + 1] = 0x12; // 0x1234, outside bank 0x0E
+        OpenRom(*w, *dir, rom);
+        PickStarters(*w, "Mew", "Eevee", "Snorlax");
+        const QStringList before = Snapshot(*w);
+        w->Main<QAction>("mnuRivalFollows")->trigger();
+        const auto warnings = w->dialogs.Shown(TShownMessage::Kind::Warning);
+        QCOMPARE(warnings.size(), std::size_t(1));
+        QVERIFY2(warnings[0].text.startsWith(QStringLiteral("The rival cannot follow the starters: ")) &&
+                     warnings[0].text.contains(QStringLiteral("Eevee")),
+                 qPrintable(warnings[0].text));
+        QCOMPARE(Snapshot(*w), before);
+    }
+
+    // Save brings Oak's lab along, unless the Edit menu says not to; the choice is kept.
+    void oaksLabFollowsOnSaveUnlessTurnedOffAndTheChoiceIsKept() {
+        const TBytes original = fixtures::BuildRom(TGameVersion::Red);
+        QSettings settings(PathText(*dir / "settings.ini"), QSettings::IniFormat);
+        w->frmMain->SetSettings(settings);
+        QVERIFY(w->Main<QAction>("mnuLabFollows")->isChecked());
+        const QString path = OpenRom(*w, *dir, original);
+        PickStarters(*w, "Mew", "Eevee", "Snorlax");
+        w->Main<QAction>("mnuLabFollows")->trigger(); // off
+        w->frmMain->mnuSaveClick();
+        const TBytes saved = fixtures::ReadFile(path.toStdString());
+        QVERIFY(LabStatuses(saved) == std::vector<TLabStatus>(3, TLabStatus::Release));
+
+        // A new window on the same settings starts with the lab off; turned on, Save writes it.
+        w = std::make_unique<TWindows>();
+        w->frmMain->SetSettings(settings);
+        QVERIFY(!w->Main<QAction>("mnuLabFollows")->isChecked());
+        OpenRom(*w, *dir, saved);
+        w->Main<QAction>("mnuLabFollows")->trigger(); // on
+        QVERIFY(w->frmMain->isWindowModified());      // Save would now change the file
+        w->frmMain->mnuSaveClick();
+        QVERIFY(LabStatuses(fixtures::ReadFile(path.toStdString())) ==
+                std::vector<TLabStatus>(3, TLabStatus::FollowsStarters));
+    }
+
+    // A lab region another hack changed stays as it was; the confirmation says so.
+    void theConfirmationNamesARegionLeftAlone() {
+        TBytes rom = fixtures::BuildRom(TGameVersion::Red);
+        rom[0x94E06] = 0x01;
+        const QString path = OpenRom(*w, *dir, rom);
+        PickSpecies(w->Main<QComboBox>("cmbStart1"), SpeciesNamed("Mew"));
+        w->frmMain->mnuSaveClick();
+        const auto informed = w->dialogs.Shown(TShownMessage::Kind::Information);
+        QCOMPARE(informed.size(), std::size_t(1));
+        QVERIFY2(informed[0].text.startsWith(QStringLiteral("Starter and Rival data saved successfully!\n\n")) &&
+                     informed[0].text.contains(QStringLiteral("Oak's question texts were left as they are")),
+                 qPrintable(informed[0].text));
+        QCOMPARE(fixtures::ReadFile(path.toStdString())[0x94E06], std::uint8_t(0x01));
+    }
+
+    void yellowSaysWhenTheFollowerCouldEvolveAway_data() {
+        QTest::addColumn<QString>("hero");
+        QTest::addColumn<QString>("following");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("Pikachu, kept from its stone") << "Pikachu" << "Pikachu" << false;
+        QTest::newRow("Charmander evolves by level") << "Charmander" << "Charmander" << true;
+        QTest::newRow("Eevee evolves by stone") << "Eevee" << "Eevee" << true;
+        QTest::newRow("Mew never evolves") << "Mew" << "Mew" << false;
+        QTest::newRow("another follower") << "Charmander" << "Pikachu" << false;
+    }
+
+    void yellowSaysWhenTheFollowerCouldEvolveAway() {
+        QFETCH(QString, hero);
+        QFETCH(QString, following);
+        QFETCH(bool, note);
+        OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Yellow));
+        PickSpecies(w->Main<QComboBox>("cmbystart"), SpeciesNamed(hero.toUtf8().constData()));
+        PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed(following.toUtf8().constData()));
+        auto* label = w->Main<QLabel>("Label21");
+        QCOMPARE(!label->isHidden(), note);
+        if (note)
+            QCOMPARE(label->accessibleDescription(),
+                     hero + QStringLiteral(" can evolve: once it does, it no longer follows the hero."));
+    }
+};
+
+QTEST_MAIN(StartersFollowTest)
+#include "StartersFollowTest.moc"
