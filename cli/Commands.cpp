@@ -33,7 +33,8 @@ TOpenedRom LoadRom(const std::string& path,
                    const std::vector<TKnownRelease>& releases = EnglishReleases()) {
     TOpenedRom rom = OpenRom(path, releases);
     if (rom.version == TGameVersion::None)
-        throw TCommandFailure{ExitFileError, "Cannot open " + Quoted(path) + ": " + NotAGameReason()};
+        throw TCommandFailure{ExitFileError,
+                              "Cannot open " + Quoted(path) + ": " + NotAGameReason()};
     return rom;
 }
 
@@ -177,7 +178,8 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
             TPatch made = MakePatch(format, rom.image.Bytes(), edited.Bytes());
             if (made.error)
                 throw TCommandFailure{ExitUsageError, "Cannot make the IPS patch " + Quoted(path) +
-                                                          ": " + *made.error + "; use --bps instead"};
+                                                          ": " + *made.error +
+                                                          "; use --bps instead"};
             return std::move(made.bytes);
         };
         std::vector<std::uint8_t> ips, bps;

@@ -2,9 +2,9 @@
 
 #include "core/Starters.h"
 #include "core/json/JsonText.h"
-#include "model/StarterLab.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
+#include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
@@ -81,7 +81,8 @@ std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayo
         document["starterLevel"] = starters.starterLevel;
         TJson lab = TJson::object();
         for (const TLabRegionState& region : ReadStarterLab(image, version))
-            lab[std::string(LabRegionKey(region.region))] = std::string(LabStatusName(region.status));
+            lab[std::string(LabRegionKey(region.region))] =
+                std::string(LabStatusName(region.status));
         document["lab"] = lab;
     }
     TJson battles = TJson::array();

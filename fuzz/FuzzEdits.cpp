@@ -4,14 +4,14 @@
 // change nothing but the version's sites, read back as they were asked for, and survive
 // export followed by apply without a single byte changing.
 
+#include "cli/RomDocument.h"
 #include "core/ApplyEdits.h"
 #include "core/json/EditDocument.h"
-#include "cli/RomDocument.h"
 #include "fixtures/RomFixture.h"
 #include "model/EditableSites.h"
-#include "model/StarterLab.h"
 #include "model/LayoutCheck.h"
 #include "model/RivalBattles.h"
+#include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 

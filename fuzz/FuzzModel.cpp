@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // so that full-size images with odd contents are reached too.
     std::vector<std::uint8_t> bytes;
     if (input.ConsumeBool()) {
-        const auto game = input.PickValueInArray(
-            {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow});
-        static const std::vector<std::uint8_t> games[] = {
-            fixtures::BuildRom(TGameVersion::Red), fixtures::BuildRom(TGameVersion::Blue),
-            fixtures::BuildRom(TGameVersion::Yellow)};
+        const auto game =
+            input.PickValueInArray({TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow});
+        static const std::vector<std::uint8_t> games[] = {fixtures::BuildRom(TGameVersion::Red),
+                                                          fixtures::BuildRom(TGameVersion::Blue),
+                                                          fixtures::BuildRom(TGameVersion::Yellow)};
         bytes = games[game == TGameVersion::Red ? 0 : game == TGameVersion::Blue ? 1 : 2];
         const int changes = input.ConsumeIntegralInRange(0, 64);
         for (int i = 0; i < changes; ++i) {
@@ -91,12 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bytes[at] = input.ConsumeIntegral<std::uint8_t>();
         }
     } else {
-        bytes = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 4096));
+        bytes =
+            input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 4096));
     }
 
     const TRomImage original(bytes);
     const TGameVersion version = DetectVersion(original);
-    for (TGameVersion asked : {version, TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow}) {
+    for (TGameVersion asked :
+         {version, TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow}) {
         const TLayoutReport report = CheckLayout(original, asked);
         Require(report.differing <= report.checked);
         Require(report.firstDiffering.size() <= MaxReportedPlaces);

@@ -4,9 +4,9 @@
 // buffers changed, grown and cut short (which IPS must refuse); and, now and then, a 5 MiB
 // buffer changed around 0x454F46, where an IPS record may not start.
 
-#include "fixtures/PatchAppliers.h"
 #include "core/BpsPatch.h"
 #include "core/IpsPatch.h"
+#include "fixtures/PatchAppliers.h"
 #include "fixtures/RomFixture.h"
 #include "model/EditableSites.h"
 
@@ -171,8 +171,7 @@ void NearIpsEof(FuzzedDataProvider& input) {
         const auto records = input.ConsumeIntegralInRange<std::size_t>(0, 2);
         const std::size_t at = IpsEofOffset - records * IpsMaxRecordSize - 8 +
                                input.ConsumeIntegralInRange<std::size_t>(0, 16);
-        const std::size_t end =
-            IpsEofOffset - 8 + input.ConsumeIntegralInRange<std::size_t>(0, 24);
+        const std::size_t end = IpsEofOffset - 8 + input.ConsumeIntegralInRange<std::size_t>(0, 24);
         WriteRun(input, target, at, end > at ? end - at : 1);
     }
     if (input.ConsumeBool())

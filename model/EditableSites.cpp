@@ -12,9 +12,9 @@ std::vector<std::int32_t> EditableSites(TGameVersion version) {
     std::vector<std::int32_t> sites;
     if (IsYellow(version)) {
         const auto& s = YellowSites;
-        sites = {s.oakSpecies.offset, s.following.offset, s.heroSpecies.offset,
-                 s.heroSpecies2.offset, s.rivalSpecies, s.oakLevel.offset,
-                 s.heroLevel.offset, s.rivalLevel.offset};
+        sites = {s.oakSpecies.offset,   s.following.offset, s.heroSpecies.offset,
+                 s.heroSpecies2.offset, s.rivalSpecies,     s.oakLevel.offset,
+                 s.heroLevel.offset,    s.rivalLevel.offset};
     } else {
         for (const auto& starter : StarterSitesFor(version))
             for (const TSite& site : starter)

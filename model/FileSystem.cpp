@@ -131,8 +131,12 @@ int TFileSystem::CreateTemp(const std::string& beside, std::string& tempPath) {
 long TFileSystem::Write(int fd, const void* data, std::size_t size) {
     return _write(fd, data, static_cast<unsigned>(size));
 }
-int TFileSystem::Sync(int fd) { return _commit(fd); }
-int TFileSystem::Close(int fd) { return _close(fd); }
+int TFileSystem::Sync(int fd) {
+    return _commit(fd);
+}
+int TFileSystem::Close(int fd) {
+    return _close(fd);
+}
 
 int TFileSystem::Rename(const std::string& from, const std::string& to) {
     const std::wstring source = Wide(from);
@@ -161,7 +165,9 @@ int TFileSystem::Remove(const std::string& path) {
 
 // Rename writes through, so the rename is on the disk when it returns; Windows has no call
 // that flushes a folder.
-int TFileSystem::SyncFolder(const std::string&) { return 0; }
+int TFileSystem::SyncFolder(const std::string&) {
+    return 0;
+}
 
 namespace {
 
@@ -241,8 +247,12 @@ int TFileSystem::CreateTemp(const std::string& beside, std::string& tempPath) {
 long TFileSystem::Write(int fd, const void* data, std::size_t size) {
     return static_cast<long>(::write(fd, data, size));
 }
-int TFileSystem::Sync(int fd) { return ::fsync(fd); }
-int TFileSystem::Close(int fd) { return ::close(fd); }
+int TFileSystem::Sync(int fd) {
+    return ::fsync(fd);
+}
+int TFileSystem::Close(int fd) {
+    return ::close(fd);
+}
 
 int TFileSystem::SyncFolder(const std::string& folder) {
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -257,7 +267,9 @@ int TFileSystem::Rename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str());
 }
 
-int TFileSystem::Remove(const std::string& path) { return std::remove(path.c_str()); }
+int TFileSystem::Remove(const std::string& path) {
+    return std::remove(path.c_str());
+}
 
 std::string ResolveLinkTarget(const std::string& path) {
     std::error_code ec;

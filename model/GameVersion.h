@@ -21,6 +21,8 @@ std::string_view VersionDisplayName(TGameVersion version);
 TGameVersion VersionFromDisplayName(std::string_view name);
 
 // Yellow has tables of its own; every other version uses the Red and Blue ones.
-inline bool IsYellow(TGameVersion version) { return version == TGameVersion::Yellow; }
+inline bool IsYellow(TGameVersion version) {
+    return version == TGameVersion::Yellow;
+}
 
 } // namespace gauntry

@@ -44,7 +44,7 @@ struct TLayoutReport {
     int checked = 0;                          // framing bytes checked
     int differing = 0;                        // of those, how many do not hold
     std::vector<TLayoutPlace> firstDiffering; // the first few, in offset order
-    std::optional<std::uint32_t> crc32;     // of the whole image, when its size is a release's
+    std::optional<std::uint32_t> crc32;       // of the whole image, when its size is a release's
 };
 
 inline constexpr std::size_t MaxReportedPlaces = 8;

@@ -9,8 +9,8 @@ using namespace detail;
 namespace {
 
 constexpr std::array<std::string_view, LocationCount> LocationNames = {
-    "Route 22 (1)", "Cerulean City",       "SS Anne",        "Pok\xC3\xA9mon Tower",
-    "Silph Co.",    "Route 22 (2)",        "Indigo Plateau",
+    "Route 22 (1)", "Cerulean City", "SS Anne",        "Pok\xC3\xA9mon Tower",
+    "Silph Co.",    "Route 22 (2)",  "Indigo Plateau",
 };
 
 } // namespace

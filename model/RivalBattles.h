@@ -20,7 +20,6 @@ std::string_view LocationName(int location);
 // The location of a display name, compared without regard to ASCII case, or nothing.
 std::optional<int> FindLocation(std::string_view name);
 
-
 struct TRivalBattle {
     int location;        // 0 to 6
     int caseNumber;      // 1 to 3, or NoCase for Yellow locations 0 to 2

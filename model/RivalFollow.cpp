@@ -59,8 +59,8 @@ std::optional<std::string> CheckFrame(const TRomImage& image, std::int32_t offse
 std::optional<std::string> CheckFrames(const TRomImage& image, TGameVersion version) {
     if (!IsYellow(version)) {
         for (std::size_t i = 0; i < FirstRivalBattleSites.size(); ++i)
-            if (auto error = CheckFrame(image, FirstRivalBattleSites[i].level.offset - 1, 0x00, LabBattle,
-                                        static_cast<int>(i) + 1))
+            if (auto error = CheckFrame(image, FirstRivalBattleSites[i].level.offset - 1, 0x00,
+                                        LabBattle, static_cast<int>(i) + 1))
                 return error;
         if (auto error =
                 CheckFrame(image, FirstRivalBattleSites[2].species + 1, 0x00, LabBattle, 3))

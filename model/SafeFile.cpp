@@ -205,8 +205,8 @@ void SaveFiles(const std::vector<TFileToSave>& files, TFileSystem& fsys) {
         std::string reason =
             "cannot replace the file with the new content: " + SystemReason(errno ? errno : EIO);
         for (std::size_t done = 0; done < i; ++done)
-            reason += std::string(done ? ", " : "; already written: ") + "\"" +
-                      written[done].path + "\"";
+            reason +=
+                std::string(done ? ", " : "; already written: ") + "\"" + written[done].path + "\"";
         for (std::size_t left = i; left < written.size(); ++left)
             fsys.Remove(written[left].temp);
         throw TRomError(SaveAction, written[i].path, reason);

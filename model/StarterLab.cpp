@@ -732,8 +732,9 @@ std::vector<TLabWrite> WriteStarterLab(TRomImage& image, TGameVersion version,
     const auto& sites = StarterSitesFor(version);
     for (std::size_t i = 0; i < 3; ++i) {
         const int given = starters[i];
-        balls[i] =
-            given >= 0 && given < SpeciesCount ? given : detail::ReadSpecies(image, sites[i].readSite);
+        balls[i] = given >= 0 && given < SpeciesCount
+                       ? given
+                       : detail::ReadSpecies(image, sites[i].readSite);
         if (balls[i] == NoSpecies && noSpecies.empty())
             noSpecies = std::string(PokeBall) + " " + std::to_string(i + 1) + " holds no species";
     }

@@ -6,8 +6,8 @@
 // or damaged, and stays as it is. Yellow has none of this: every function does nothing for it.
 
 #include "GameVersion.h"
-#include "Sites.h"
 #include "RomImage.h"
+#include "Sites.h"
 
 #include <array>
 #include <cstdint>

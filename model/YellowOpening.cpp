@@ -13,8 +13,8 @@ TYellowOpening ReadYellowOpeningSites(const TRomImage& image) {
     // The game keeps the follower as its species byte plus one; a missing byte has no species.
     values.storedFollowing = image.ReadByte(s.following.offset);
     if (values.storedFollowing)
-        values.following =
-            IndexToSpecies(static_cast<std::uint8_t>(*values.storedFollowing - 1)).value_or(NoSpecies);
+        values.following = IndexToSpecies(static_cast<std::uint8_t>(*values.storedFollowing - 1))
+                               .value_or(NoSpecies);
     values.heroStarter = ReadLevelSpecies(image, s.heroLevel.offset, s.heroSpecies.offset);
     values.rivalStarter = ReadLevelSpecies(image, s.rivalLevel.offset, s.rivalSpecies);
     return values;

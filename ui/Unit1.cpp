@@ -548,9 +548,8 @@ void TfrmMain::mnuRivalFollowsClick() {
     // The rule reads each party's levels from the image, so the party on show goes in first;
     // the reload below then shows the result. Nothing is saved.
     SaveShownParty();
-    const TRivalLines lines = IsYellowOpen()
-                                  ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
-                                  : RedBlueRivalLines(StartersShown().starters);
+    const TRivalLines lines = IsYellowOpen() ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
+                                             : RedBlueRivalLines(StartersShown().starters);
     const TRivalFollow follow = RivalFollowsStarters(*RomStream, version_, lines);
     if (follow.error) {
         dialogs_.Warn(this, QStringLiteral("The rival cannot follow the starters: ") +

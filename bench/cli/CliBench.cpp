@@ -86,11 +86,14 @@ BENCHMARK(BM_CoreLoadAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The tool's three files of `apply -o --ips --bps` written as one set: each synced before the
 // first rename.
 void BM_SaveFilesRomAndPatches(benchmark::State& state) {
-    const std::vector<std::uint8_t> ips = MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()).bytes;
-    const std::vector<std::uint8_t> bps = MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes());
-    const std::vector<TFileToSave> files = {{(Setup().dir / "saved.gb").string(), &Setup().edited.Bytes()},
-                                            {(Setup().dir / "saved.ips").string(), &ips},
-                                            {(Setup().dir / "saved.bps").string(), &bps}};
+    const std::vector<std::uint8_t> ips =
+        MakeIpsPatch(Setup().image.Bytes(), Setup().edited.Bytes()).bytes;
+    const std::vector<std::uint8_t> bps =
+        MakeBpsPatch(Setup().image.Bytes(), Setup().edited.Bytes());
+    const std::vector<TFileToSave> files = {
+        {(Setup().dir / "saved.gb").string(), &Setup().edited.Bytes()},
+        {(Setup().dir / "saved.ips").string(), &ips},
+        {(Setup().dir / "saved.bps").string(), &bps}};
     for (auto _ : state)
         SaveFiles(files);
 }

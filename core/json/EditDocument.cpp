@@ -207,7 +207,8 @@ private:
     }
 
     static std::uint8_t Level(const std::string& key, const TJson& value) {
-        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxLevel))
+        if (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxLevel))
             Fail(key, "must be a whole number from " + std::to_string(MinLevel) + " to " +
                           std::to_string(MaxLevel) + ", not " + TypeOf(value));
         return static_cast<std::uint8_t>(value.get<std::uint64_t>());
@@ -323,7 +324,8 @@ private:
         }
         if (!caseValue || caseValue->is_null())
             Fail(Join(key, "case"), "is needed for " + name + ": 1, 2 or 3");
-        if (!caseValue->is_number_unsigned() || caseValue->get<std::uint64_t>() < static_cast<std::uint64_t>(FirstCase) ||
+        if (!caseValue->is_number_unsigned() ||
+            caseValue->get<std::uint64_t>() < static_cast<std::uint64_t>(FirstCase) ||
             caseValue->get<std::uint64_t>() > static_cast<std::uint64_t>(LastCase))
             Fail(Join(key, "case"), "must be 1, 2 or 3, not " + TypeOf(*caseValue));
         return *FindRivalBattle(version_, location,

@@ -49,8 +49,8 @@ void AppendValue(const TJson& value, int indent, std::size_t column, std::string
     std::string compact;
     // A scalar or an empty container is written as it is, however long.
     const std::size_t limit = !container || value.empty() ? std::string::npos
-                              : column >= LineWidth        ? 0
-                                                           : LineWidth - column;
+                              : column >= LineWidth       ? 0
+                                                          : LineWidth - column;
     if (AppendCompact(value, compact, limit)) {
         out += compact;
         return;
@@ -101,7 +101,7 @@ std::string PrintableText(std::string_view text) {
         const unsigned first = byte(0);
         // The length of a well-formed character here (no overlong form, no surrogate,
         // nothing past U+10FFFF), or 0.
-        std::size_t length = first < 0x80                   ? 1
+        std::size_t length = first < 0x80                     ? 1
                              : first >= 0xC2 && first <= 0xDF ? 2
                              : first >= 0xE0 && first <= 0xEF ? 3
                              : first >= 0xF0 && first <= 0xF4 ? 4

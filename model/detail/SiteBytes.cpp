@@ -15,7 +15,8 @@ int ReadSpecies(const TRomImage& image, std::int32_t offset) {
     return IndexToSpecies(*byte).value_or(NoSpecies);
 }
 
-TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt, std::int32_t speciesAt) {
+TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt,
+                               std::int32_t speciesAt) {
     return {ReadLevel(image, levelAt), ReadSpecies(image, speciesAt), image.ReadByte(speciesAt)};
 }
 
@@ -32,7 +33,9 @@ std::string Hex(unsigned long long value, int digits) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     // "É" must not match "é" in one locale and not in another.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -14,7 +14,8 @@ namespace gauntry::detail {
 std::uint8_t ReadLevel(const TRomImage& image, std::int32_t offset);
 int ReadSpecies(const TRomImage& image, std::int32_t offset);
 // A level and its species, each from its own site.
-TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt, std::int32_t speciesAt);
+TLevelSpecies ReadLevelSpecies(const TRomImage& image, std::int32_t levelAt,
+                               std::int32_t speciesAt);
 void WriteSpecies(TRomImage& image, std::int32_t offset, int position);
 
 // "0x" and the value in upper-case hexadecimal, at least `digits` wide: for messages.

@@ -3,8 +3,8 @@
 // equal starters) give way to --force only.
 
 #include "CliTest.h"
-#include "fixtures/PatchAppliers.h"
 #include "fixtures/LayoutFixture.h"
+#include "fixtures/PatchAppliers.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 
@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"BlueStartersUseBluesChampionSites", TGameVersion::Blue,
                  R"js({"starters": [null, "Mew", null], "lab": false})js",
                  StarterBytes(TGameVersion::Blue, 1, "Mew")},
-        TKeyCase{"StarterLevel", TGameVersion::Blue, R"js({"starterLevel": 42, "lab": false})js",
+        TKeyCase{"StarterLevel",
+                 TGameVersion::Blue,
+                 R"js({"starterLevel": 42, "lab": false})js",
                  {{0x1D203, 42}}},
         TKeyCase{"FirstRivalBattle",
                  TGameVersion::Red,
@@ -149,15 +151,17 @@ TEST_F(CliTest, StartersBringOaksLabAlongUnlessTurnedOff) {
     const std::string copy = PathOf("copy.gb");
 
     ASSERT_EQ(Run({"apply", rom, off, "-o", copy}).exitCode, 0);
-    EXPECT_NE(Run({"show", copy}).out.find("Oak's lab: title screen release, Oak's question texts "
-                                           "release, Pok\xC3\xA9"
-                                           "dex page release\n"),
+    EXPECT_NE(Run({"show", copy})
+                  .out.find("Oak's lab: title screen release, Oak's question texts "
+                            "release, Pok\xC3\xA9"
+                            "dex page release\n"),
               std::string::npos);
     const TRun run = Run({"apply", rom, edits});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(Run({"show", rom}).out.find("Oak's lab: title screen follows the starters, Oak's "
-                                          "question texts follows the starters, Pok\xC3\xA9"
-                                          "dex page follows the starters\n"),
+    EXPECT_NE(Run({"show", rom})
+                  .out.find("Oak's lab: title screen follows the starters, Oak's "
+                            "question texts follows the starters, Pok\xC3\xA9"
+                            "dex page follows the starters\n"),
               std::string::npos);
 }
 
@@ -300,8 +304,7 @@ TEST_F(CliTest, EqualStartersAreRefusedWithExitTwoUntilForced) {
 
     const TRun refused = Run({"apply", rom, edits, "-o", PathOf("out.gb")});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("1 and 3 both hold Charmander"), std::string::npos)
-        << refused.err;
+    EXPECT_NE(refused.err.find("1 and 3 both hold Charmander"), std::string::npos) << refused.err;
     EXPECT_EQ(Bytes(rom), original);
     EXPECT_EQ(Files(), before);
 

@@ -29,7 +29,7 @@ constexpr const char* RedEdits =
 
 struct TNameCase {
     const char* name;
-    std::string rom;   // also the start of every other file's name
+    std::string rom; // also the start of every other file's name
     std::string edits;
 };
 
@@ -77,14 +77,14 @@ TEST_P(FileNameTest, ShowExportAndApplyWriteWhatTheLinuxToolWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, FileNameTest,
-    ::testing::Values(
-        TNameCase{"Latin", "Pok\xC3\xA9mon R\xC3\xB6t", "\xC3\x84nderungen.json"},
-        TNameCase{"Cyrillic",
-                  "\xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xBD "
-                  "\xD0\xA1\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xB9",
-                  "\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB8.json"},
-        TNameCase{"Cjk", "\xE3\x83\x9D\xE3\x82\xB1\xE3\x83\xA2\xE3\x83\xB3 \xE8\xB5\xA4",
-                  "\xE5\xA4\x89\xE6\x9B\xB4.json"}),
+    ::testing::Values(TNameCase{"Latin", "Pok\xC3\xA9mon R\xC3\xB6t", "\xC3\x84nderungen.json"},
+                      TNameCase{"Cyrillic",
+                                "\xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xBD "
+                                "\xD0\xA1\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xB9",
+                                "\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB8.json"},
+                      TNameCase{"Cjk",
+                                "\xE3\x83\x9D\xE3\x82\xB1\xE3\x83\xA2\xE3\x83\xB3 \xE8\xB5\xA4",
+                                "\xE5\xA4\x89\xE6\x9B\xB4.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TCaseRow {
@@ -132,12 +132,12 @@ TEST_P(CaseTest, OutputsThatDifferOnlyInCaseAreOneFileWhereTheFolderSaysSo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, CaseTest,
-    ::testing::Values(TCaseRow{"Ascii", "new.gb", "NEW.GB"},
-                      TCaseRow{"Cyrillic", "\xD0\xBD\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9.gb",
-                               "\xD0\x9D\xD0\x9E\xD0\x92\xD0\xAB\xD0\x99.GB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, CaseTest,
+                         ::testing::Values(TCaseRow{"Ascii", "new.gb", "NEW.GB"},
+                                           TCaseRow{"Cyrillic",
+                                                    "\xD0\xBD\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9.gb",
+                                                    "\xD0\x9D\xD0\x9E\xD0\x92\xD0\xAB\xD0\x99.GB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gauntry::clitest

@@ -39,15 +39,18 @@ TEST(GauntryCliExe, CarriesVersionInformation) {
               static_cast<DWORD>(GAUNTRY_VERSION_PATCH << 16 | GAUNTRY_VERSION_TWEAK));
 
     const std::pair<const wchar_t*, std::string> strings[] = {
-        {L"ProductName", GAUNTRY_PRODUCT_NAME}, {L"ProductVersion", GAUNTRY_VERSION},
-        {L"FileVersion", GAUNTRY_VERSION},      {L"CompanyName", GAUNTRY_COMPANY_NAME},
-        {L"InternalName", "gauntry-cli"},       {L"OriginalFilename", "gauntry-cli.exe"},
+        {L"ProductName", GAUNTRY_PRODUCT_NAME},
+        {L"ProductVersion", GAUNTRY_VERSION},
+        {L"FileVersion", GAUNTRY_VERSION},
+        {L"CompanyName", GAUNTRY_COMPANY_NAME},
+        {L"InternalName", "gauntry-cli"},
+        {L"OriginalFilename", "gauntry-cli.exe"},
         {L"LegalCopyright", GAUNTRY_COPYRIGHT_PLAIN}};
     for (const auto& [key, expected] : strings) {
         wchar_t* value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\080904B0\\") + key;
-        ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value),
-                                   &length))
+        ASSERT_TRUE(
+            VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
             << fs::path(key).u8string();
         EXPECT_EQ(fs::path(std::wstring(value)).u8string(), expected) << fs::path(key).u8string();
     }

@@ -74,8 +74,7 @@ TEST(ApplyEdits, OaksLabFollowsTheStartersUnlessLeftAlone) {
     std::vector<TLabStatus> statuses;
     for (const TLabRegionState& region : ReadStarterLab(applied.image, TGameVersion::Red))
         statuses.push_back(region.status);
-    EXPECT_EQ(statuses, (std::vector<TLabStatus>{TLabStatus::FollowsStarters,
-                                                 TLabStatus::LeftAlone,
+    EXPECT_EQ(statuses, (std::vector<TLabStatus>{TLabStatus::FollowsStarters, TLabStatus::LeftAlone,
                                                  TLabStatus::FollowsStarters}));
     ASSERT_EQ(applied.notes.size(), 1u);
     EXPECT_EQ(applied.notes[0].rfind("Oak's question texts were left as they are", 0), 0u)

@@ -2,9 +2,9 @@
 // 0x454F46, near and past 16 MiB, growing and shrinking files. Each patch is
 // proved by the independent applier.
 
-#include "fixtures/PatchAppliers.h"
 #include "core/BpsPatch.h"
 #include "core/IpsPatch.h"
+#include "fixtures/PatchAppliers.h"
 #include "fixtures/RomFixture.h"
 
 #include <gtest/gtest.h>

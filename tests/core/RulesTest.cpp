@@ -1,8 +1,8 @@
 // The rules and sentences both front ends share: which PokéBalls clash, where the rival's
 // party depends on the case, and the warnings as the user reads them.
 
-#include "core/Messages.h"
 #include "core/Rules.h"
+#include "core/Messages.h"
 #include "core/Starters.h"
 #include "fixtures/RomFixture.h"
 #include "model/RivalBattles.h"
@@ -73,9 +73,9 @@ TEST(FollowingEvolvesNote, SpeaksOnlyOfAFollowerThatCanEvolve) {
         const char* following;
         bool note;
     };
-    for (const TRow& row : {TRow{"Pikachu", "Pikachu", false}, TRow{"Charmander", "Charmander", true},
-                            TRow{"Eevee", "Eevee", true}, TRow{"Mew", "Mew", false},
-                            TRow{"Charmander", "Pikachu", false}}) {
+    for (const TRow& row : {TRow{"Pikachu", "Pikachu", false},
+                            TRow{"Charmander", "Charmander", true}, TRow{"Eevee", "Eevee", true},
+                            TRow{"Mew", "Mew", false}, TRow{"Charmander", "Pikachu", false}}) {
         SCOPED_TRACE(std::string(row.hero) + " followed by " + row.following);
         TYellowOpening opening = ReadYellowOpeningSites(image);
         opening.heroStarter.species = *FindSpecies(row.hero);

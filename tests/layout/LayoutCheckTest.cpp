@@ -1,6 +1,6 @@
+#include "model/LayoutCheck.h"
 #include "fixtures/LayoutFixture.h"
 #include "fixtures/RomFixture.h"
-#include "model/LayoutCheck.h"
 #include "model/EditableSites.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ TEST_P(LayoutByVersion, ImageWhoseChecksumIsAReleasesIsThatRelease) {
 TEST_P(LayoutByVersion, ChecksumOfAnotherVersionIsNoRelease) {
     const auto& row = GetParam();
     const std::vector<std::uint8_t> rom = BuildRom(row.version);
-    const TGameVersion other = row.version == TGameVersion::Red ? TGameVersion::Blue : TGameVersion::Red;
+    const TGameVersion other =
+        row.version == TGameVersion::Red ? TGameVersion::Blue : TGameVersion::Red;
     EXPECT_NE(CheckLayout(TRomImage(rom), row.version, ReleaseTableFor(rom, other)).status,
               TLayoutStatus::Release);
 }

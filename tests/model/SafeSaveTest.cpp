@@ -307,13 +307,14 @@ TEST_P(SaveAttributesTest, KeepsTheFilesAttributesAndHidesTheTemporaryFile) {
     EXPECT_EQ(GetFileAttributesW(path.c_str()) & shown, GetParam().before & shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attributes, SaveAttributesTest,
-    testing::Values(TAttributeRow{"Plain", true, FILE_ATTRIBUTE_NORMAL},
-                    TAttributeRow{"Hidden", true, FILE_ATTRIBUTE_HIDDEN},
-                    TAttributeRow{"HiddenSystem", true, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-                    TAttributeRow{"NewFile", false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attributes, SaveAttributesTest,
+                         testing::Values(TAttributeRow{"Plain", true, FILE_ATTRIBUTE_NORMAL},
+                                         TAttributeRow{"Hidden", true, FILE_ATTRIBUTE_HIDDEN},
+                                         TAttributeRow{"HiddenSystem", true,
+                                                       FILE_ATTRIBUTE_HIDDEN |
+                                                           FILE_ATTRIBUTE_SYSTEM},
+                                         TAttributeRow{"NewFile", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another program holding the ROM open, as an emulator does, keeps Windows from replacing it:
 // the save fails whole, says why, and leaves neither a changed ROM nor a temporary file.
@@ -546,7 +547,6 @@ TEST(SaveToFile, OnAFullDiskLeavesTheOriginal) {
 
 // ---- several files as one -----------------------------------------------------------------
 
-
 // The real file system, but the n-th call of one step fails.
 class TNthFaultFileSystem : public TFileSystem {
 public:
@@ -577,8 +577,8 @@ private:
 struct TSetFaultRow {
     const char* name;
     TStep step;
-    int nth;                 // which file's call fails
-    std::size_t replaced;    // files already in place when it does
+    int nth;              // which file's call fails
+    std::size_t replaced; // files already in place when it does
 };
 
 class SaveFilesFaultTest : public testing::TestWithParam<TSetFaultRow> {};
@@ -625,6 +625,5 @@ INSTANTIATE_TEST_SUITE_P(
                     TSetFaultRow{"SecondRenameFailsAfterTheFirst", TStep::Rename, 2, 1},
                     TSetFaultRow{"LastRenameFailsAfterTwo", TStep::Rename, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 } // namespace

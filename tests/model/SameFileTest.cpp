@@ -1,5 +1,5 @@
-#include "fixtures/RomFixture.h"
 #include "model/SameFile.h"
+#include "fixtures/RomFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         TSameFileRow{"CaseNeitherThere", {}, "new.gb", "NEW.GB", false, true},
         TSameFileRow{"CaseOneThere", {"new.gb"}, "new.gb", "NEW.GB", false, true},
         TSameFileRow{"CaseOfAFolderNotThereYet", {}, "Out/new.gb", "OUT/NEW.GB", false, true},
-        TSameFileRow{"CaseLatin", {}, "Pok\xC3\xA9mon R\xC3\xB6t.gb", "POK\xC3\x89MON R\xC3\x96T.GB",
-                     false, true},
+        TSameFileRow{"CaseLatin",
+                     {},
+                     "Pok\xC3\xA9mon R\xC3\xB6t.gb",
+                     "POK\xC3\x89MON R\xC3\x96T.GB",
+                     false,
+                     true},
         TSameFileRow{"CaseCyrillic",
                      {"\xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xBD.gb"},
                      "\xD0\x9F\xD0\xBE\xD0\xBA\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xBD.gb",
-                     "\xD0\x9F\xD0\x9E\xD0\x9A\xD0\x95\xD0\x9C\xD0\x9E\xD0\x9D.GB", false, true},
+                     "\xD0\x9F\xD0\x9E\xD0\x9A\xD0\x95\xD0\x9C\xD0\x9E\xD0\x9D.GB",
+                     false,
+                     true},
         TSameFileRow{"CjkSameName", {}, "\xE8\xB5\xA4.gb", "\xE8\xB5\xA4.gb", true, true},
         TSameFileRow{"CjkOtherName", {}, "\xE8\xB5\xA4.gb", "\xE9\x9D\x92.gb", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -110,18 +116,22 @@ INSTANTIATE_TEST_SUITE_P(
         TNameRow{"Ascii", "Red Edit.gb", "rED eDIT.GB", true},
         TNameRow{"AsciiOtherLetter", "red.gb", "rex.gb", false},
         TNameRow{"Longer", "red.gb", "red.gbc", false},
-        TNameRow{"Latin1", "Pok\xC3\xA9mon R\xC3\xB6t \xC3\x86", "POK\xC3\x89MON R\xC3\x96T \xC3\xA6",
-                 true},
-        TNameRow{"LatinExtended", "\xC5\x81\xC3\xB3\xC4\x91\xC5\xBA", "\xC5\x82\xC3\x93\xC4\x90\xC5\xB9",
-                 true},
+        TNameRow{"Latin1", "Pok\xC3\xA9mon R\xC3\xB6t \xC3\x86",
+                 "POK\xC3\x89MON R\xC3\x96T \xC3\xA6", true},
+        TNameRow{"LatinExtended", "\xC5\x81\xC3\xB3\xC4\x91\xC5\xBA",
+                 "\xC5\x82\xC3\x93\xC4\x90\xC5\xB9", true},
         TNameRow{"Greek", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
                  "\xCF\x89\xCE\x9C\xCE\x88\xCE\x93\xCE\x91", true},
-        TNameRow{"Cyrillic", "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xD0\xA1\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xB9",
+        TNameRow{"Cyrillic",
+                 "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xD0\xA1\xD0\xB8\xD0\xBD\xD0\xB8\xD0\xB9",
                  "\xD1\x91\xD0\x9B\xD0\x9A\xD0\x90 \xD1\x81\xD0\x98\xD0\x9D\xD0\x98\xD0\x99", true},
         TNameRow{"FullWidth", "\xEF\xBC\xA1", "\xEF\xBD\x81", true},
         TNameRow{"CjkHasNoCase", "\xE8\xB5\xA4", "\xE9\x9D\x92", false},
         // Neither folds the sharp s into two letters.
-        TNameRow{"SharpSStays", "stra\xC3\x9F" "e", "STRASSE", false}),
+        TNameRow{"SharpSStays",
+                 "stra\xC3\x9F"
+                 "e",
+                 "STRASSE", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

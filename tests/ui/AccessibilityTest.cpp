@@ -45,8 +45,8 @@ QWidget* Control(QWidget* widget) {
 
 // The ten Red and Blue controls that Yellow's panel lies over.
 const char* const CoveredControls[] = {
-    "cmbStart1",  "cmbStart2",       "cmbStart3",       "txtstartlevel",   "cmbRStart1",
-    "cmbRStart2", "cmbRStart3",      "txtrstartlevel1", "txtrstartlevel2", "txtrstartlevel3",
+    "cmbStart1",  "cmbStart2",  "cmbStart3",       "txtstartlevel",   "cmbRStart1",
+    "cmbRStart2", "cmbRStart3", "txtrstartlevel1", "txtrstartlevel2", "txtrstartlevel3",
 };
 
 } // namespace

@@ -288,8 +288,8 @@ private slots:
             {"mnuClearRecent", "&Clear Menu", QKeySequence(), false},
             {"mnuBreak", "", QKeySequence(), false},
             {"mnuQuit", "Quit", QKeySequence(Qt::ALT | Qt::Key_F4), true},
-            {"mnuRivalFollows", "The &Rival Follows the Starters", QKeySequence(Qt::CTRL | Qt::Key_R),
-             false},
+            {"mnuRivalFollows", "The &Rival Follows the Starters",
+             QKeySequence(Qt::CTRL | Qt::Key_R), false},
             {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},
         };

@@ -318,12 +318,11 @@ private slots:
                               QStringLiteral("txtystartlevel"), QStringLiteral("cmbyrivalstart"),
                               QStringLiteral("txtyrstartlevel")}
                 // Each first battle level straight after its case's species.
-                : QStringList{QStringLiteral("cmbStart1"),       QStringLiteral("cmbStart2"),
-                              QStringLiteral("cmbStart3"),       QStringLiteral("txtstartlevel"),
-                              QStringLiteral("cmbRStart1"),
-                              QStringLiteral("txtrstartlevel1"), QStringLiteral("cmbRStart2"),
-                              QStringLiteral("txtrstartlevel2"), QStringLiteral("cmbRStart3"),
-                              QStringLiteral("txtrstartlevel3")};
+                : QStringList{QStringLiteral("cmbStart1"),  QStringLiteral("cmbStart2"),
+                              QStringLiteral("cmbStart3"),  QStringLiteral("txtstartlevel"),
+                              QStringLiteral("cmbRStart1"), QStringLiteral("txtrstartlevel1"),
+                              QStringLiteral("cmbRStart2"), QStringLiteral("txtrstartlevel2"),
+                              QStringLiteral("cmbRStart3"), QStringLiteral("txtrstartlevel3")};
         QCOMPARE(visited.mid(0, expected.size()), expected);
         QVERIFY2(visited.size() == expected.size(), qPrintable(visited.join(QLatin1Char(' '))));
     }

@@ -88,9 +88,10 @@ private slots:
         w->Main<QAction>("mnuRivalFollows")->trigger();
         const auto warnings = w->dialogs.Shown(TShownMessage::Kind::Warning);
         QCOMPARE(warnings.size(), std::size_t(1));
-        QVERIFY2(warnings[0].text.startsWith(QStringLiteral("The rival cannot follow the starters: ")) &&
-                     warnings[0].text.contains(QStringLiteral("Eevee")),
-                 qPrintable(warnings[0].text));
+        QVERIFY2(
+            warnings[0].text.startsWith(QStringLiteral("The rival cannot follow the starters: ")) &&
+                warnings[0].text.contains(QStringLiteral("Eevee")),
+            qPrintable(warnings[0].text));
         QCOMPARE(Snapshot(*w), before);
     }
 
@@ -128,8 +129,10 @@ private slots:
         w->frmMain->mnuSaveClick();
         const auto informed = w->dialogs.Shown(TShownMessage::Kind::Information);
         QCOMPARE(informed.size(), std::size_t(1));
-        QVERIFY2(informed[0].text.startsWith(QStringLiteral("Starter and Rival data saved successfully!\n\n")) &&
-                     informed[0].text.contains(QStringLiteral("Oak's question texts were left as they are")),
+        QVERIFY2(informed[0].text.startsWith(
+                     QStringLiteral("Starter and Rival data saved successfully!\n\n")) &&
+                     informed[0].text.contains(
+                         QStringLiteral("Oak's question texts were left as they are")),
                  qPrintable(informed[0].text));
         QCOMPARE(fixtures::ReadFile(path.toStdString())[0x94E06], std::uint8_t(0x01));
     }
@@ -138,11 +141,16 @@ private slots:
         QTest::addColumn<QString>("hero");
         QTest::addColumn<QString>("following");
         QTest::addColumn<bool>("note");
-        QTest::newRow("Pikachu, kept from its stone") << "Pikachu" << "Pikachu" << false;
-        QTest::newRow("Charmander evolves by level") << "Charmander" << "Charmander" << true;
-        QTest::newRow("Eevee evolves by stone") << "Eevee" << "Eevee" << true;
-        QTest::newRow("Mew never evolves") << "Mew" << "Mew" << false;
-        QTest::newRow("another follower") << "Charmander" << "Pikachu" << false;
+        QTest::newRow("Pikachu, kept from its stone") << "Pikachu"
+                                                      << "Pikachu" << false;
+        QTest::newRow("Charmander evolves by level") << "Charmander"
+                                                     << "Charmander" << true;
+        QTest::newRow("Eevee evolves by stone") << "Eevee"
+                                                << "Eevee" << true;
+        QTest::newRow("Mew never evolves") << "Mew"
+                                           << "Mew" << false;
+        QTest::newRow("another follower") << "Charmander"
+                                          << "Pikachu" << false;
     }
 
     void yellowSaysWhenTheFollowerCouldEvolveAway() {
@@ -155,8 +163,9 @@ private slots:
         auto* label = w->Main<QLabel>("Label21");
         QCOMPARE(!label->isHidden(), note);
         if (note)
-            QCOMPARE(label->accessibleDescription(),
-                     hero + QStringLiteral(" can evolve: once it does, it no longer follows the hero."));
+            QCOMPARE(
+                label->accessibleDescription(),
+                hero + QStringLiteral(" can evolve: once it does, it no longer follows the hero."));
     }
 };
 
