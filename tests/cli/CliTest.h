@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 namespace gauntry::clitest {
+
+// The text of a file under tests/cli/snapshots, as the tool must print or write it.
+inline std::string Snapshot(const std::string& name) {
+    const auto path = std::filesystem::path(GAUNTRY_CLI_SNAPSHOTS) / name;
+    EXPECT_TRUE(std::filesystem::exists(path)) << "no snapshot " << path;
+    return ReadText(path);
+}
 
 class CliTest : public ::testing::Test {
 protected:

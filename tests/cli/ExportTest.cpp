@@ -11,12 +11,6 @@
 namespace gauntry::clitest {
 namespace {
 
-std::string Snapshot(const std::string& name) {
-    const auto path = std::filesystem::path(GAUNTRY_CLI_SNAPSHOTS) / name;
-    EXPECT_TRUE(std::filesystem::exists(path)) << "no snapshot " << path;
-    return ReadText(path);
-}
-
 struct TSnapshotCase {
     const char* name;
     TGameVersion version;

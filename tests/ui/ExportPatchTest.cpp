@@ -54,14 +54,6 @@ std::optional<TBytes> Apply(TPatchFormat format, const TBytes& source, const TBy
                                        : fixtures::ApplyBps(source, patch, problem);
 }
 
-class TRefusingFileSystem : public TFileSystem {
-public:
-    int Rename(const std::string&, const std::string&) override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 } // namespace
 
 class ExportPatchTest : public TWindowTestCase {

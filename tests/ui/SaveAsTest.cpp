@@ -53,14 +53,6 @@ const TEdits EditRows[] = {
      }},
 };
 
-class TRefusingFileSystem : public TFileSystem {
-public:
-    int Rename(const std::string&, const std::string&) override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 const QString RedSaved = QStringLiteral("Starter and Rival data saved successfully!");
 
 } // namespace

@@ -138,15 +138,6 @@ QString OffsetList(const std::vector<std::size_t>& offsets) {
     return list.join(QLatin1Char(' '));
 }
 
-// A file system whose final rename fails, as on a disk that refuses the new file.
-class TRefusingFileSystem : public TFileSystem {
-public:
-    int Rename(const std::string&, const std::string&) override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 } // namespace
 
 class SaveRomTest : public TWindowTestCase {

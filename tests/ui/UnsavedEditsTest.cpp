@@ -31,15 +31,6 @@ bool Closes(TWayOut way) {
     return way == TWayOut::Quit || way == TWayOut::AltF4 || way == TWayOut::CloseButton;
 }
 
-// A file system whose final rename fails, as on a disk that refuses the new file.
-class TRefusingFileSystem : public TFileSystem {
-public:
-    int Rename(const std::string&, const std::string&) override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 // Everything but the image's hash: a failed save writes the edits into the image.
 QStringList WithoutImage(QStringList lines) {
     lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("image:")); });

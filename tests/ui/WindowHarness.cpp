@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include <cerrno>
+
 #include "model/Species.h"
 
 #include <QAction>
@@ -263,6 +265,11 @@ void TWindowTestCase::init() {
 void TWindowTestCase::cleanup() {
     w.reset();
     dir.reset();
+}
+
+int TRefusingFileSystem::Rename(const std::string&, const std::string&) {
+    errno = EACCES;
+    return -1;
 }
 
 } // namespace gauntry::testing

@@ -106,6 +106,12 @@ private slots:
     void cleanup();
 };
 
+// A file system whose final rename fails, as on a disk that refuses the new file.
+class TRefusingFileSystem : public TFileSystem {
+public:
+    int Rename(const std::string& from, const std::string& to) override;
+};
+
 // The path of a file in a temporary folder, as the window takes it.
 QString PathText(const std::filesystem::path& path);
 
