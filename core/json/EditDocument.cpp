@@ -206,11 +206,13 @@ private:
         return position;
     }
 
-    static std::uint8_t Level(const std::string& key, const TJson& value) {
+    static std::uint8_t Level(const std::string& key, const TJson& value, int min = MinLevel,
+                              int max = MaxLevel) {
         if (!value.is_number_unsigned() ||
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxLevel))
-            Fail(key, "must be a whole number from " + std::to_string(MinLevel) + " to " +
-                          std::to_string(MaxLevel) + ", not " + TypeOf(value));
+            value.get<std::uint64_t>() < static_cast<std::uint64_t>(min) ||
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            Fail(key, "must be a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max) + ", not " + TypeOf(value));
         return static_cast<std::uint8_t>(value.get<std::uint64_t>());
     }
 
@@ -257,14 +259,8 @@ private:
     void StarterLevel(const TJson& value) {
         const std::string key = "starterLevel";
         RequireFamily(key, false);
-        if (value.is_null())
-            return;
-        if (!value.is_number_unsigned() ||
-            value.get<std::uint64_t>() < static_cast<std::uint64_t>(MinStarterLevel) ||
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxStarterLevel))
-            Fail(key, "must be a whole number from " + std::to_string(MinStarterLevel) + " to " +
-                          std::to_string(MaxStarterLevel) + ", not " + TypeOf(value));
-        edits_.starterLevel = static_cast<std::uint8_t>(value.get<std::uint64_t>());
+        if (!value.is_null())
+            edits_.starterLevel = Level(key, value, MinStarterLevel, MaxStarterLevel);
     }
 
     static bool Flag(const std::string& key, const TJson& value) {
