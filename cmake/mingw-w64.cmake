@@ -2,11 +2,13 @@
 # the test programs under Wine. scripts/build-windows uses it; by hand:
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-#         -DGAUNTRY_MINGW_DEPS=/path/to/deps -DGAUNTRY_BUILD_UI=OFF -DGAUNTRY_BUILD_BENCH=OFF
+#         -DGAUNTRY_MINGW_DEPS="/path/to/deps;/path/to/qt" \
+#         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 #
-# GAUNTRY_MINGW_DEPS is a private prefix holding the Windows builds of what Debian ships only
-# for Linux: the CLI11 and nlohmann-json headers with their CMake files, and GoogleTest built
-# from /usr/src/googletest. Nothing is ever taken from /usr/include itself.
+# GAUNTRY_MINGW_DEPS lists private prefixes holding the Windows builds of what Debian ships only
+# for Linux: the CLI11 and nlohmann-json headers with their CMake files, GoogleTest built from
+# /usr/src/googletest, and Qt built from Debian's source (scripts/build-qt-windows, which
+# builds Qt with this file too). Nothing is ever taken from /usr/include itself.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -28,8 +30,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static throughout, so that the programs need only the DLLs every Windows has: no
-# libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll or zlib1.dll beside them.
+# Static, so that the programs need only the DLLs every Windows has: no libstdc++-6.dll,
+# libgcc_s_seh-1.dll, libwinpthread-1.dll or zlib1.dll beside them. Programs on Qt share the
+# runtime DLLs that Qt's own DLLs load instead (cmake/QtOnMinGW.cmake).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(ZLIB_USE_STATIC_LIBS ON)
 
