@@ -9,6 +9,7 @@
 #include "model/Species.h"
 
 #include <QAction>
+#include <QDir>
 #include <QSpinBox>
 #include <QTest>
 
@@ -90,9 +91,9 @@ private slots:
         QCOMPARE(w->dialogs.patchPathsSuggested, std::vector<QString>{PathText(*dir / "game.bps")});
         QCOMPARE(fixtures::ReadFile(rom.toStdString()), original);
         QCOMPARE(w->dialogs.shown.size(), std::size_t(1));
-        QCOMPARE(w->dialogs.shown[0].text,
-                 QStringLiteral("%1 patch written to \"%2\".")
-                     .arg(QString::fromUtf8(extension).toUpper(), PathText(patchFile)));
+        QCOMPARE(w->dialogs.shown[0].text, QStringLiteral("%1 patch written to \"%2\".")
+                                               .arg(QString::fromUtf8(extension).toUpper(),
+                                                    QDir::toNativeSeparators(PathText(patchFile))));
         // Exporting saves nothing: the edits are still unsaved.
         QVERIFY(w->frmMain->isWindowModified());
 

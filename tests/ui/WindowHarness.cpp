@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -106,7 +107,8 @@ QObject* FindNamed(const QObject* root, const QString& name) {
 }
 
 QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+    // Qt's own form, as the file dialogs and drops give it: "/" between names everywhere.
+    return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
 }
 
 QString OpenRom(TWindows& w, const fixtures::TTempDir& dir, const std::vector<std::uint8_t>& rom,
