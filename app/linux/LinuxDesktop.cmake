@@ -9,7 +9,11 @@ function(gauntry_install_linux_desktop target)
         include(GNUInstallDirs)
         install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/gauntry.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-        install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/../gauntry.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+        # Every size that tools/make_artwork.py draws.
+        foreach(size 16 22 24 32 48 64 128 256)
+            install(FILES ${GAUNTRY_LINUX_DESKTOP_DIR}/icons/gauntry-${size}.png
+                RENAME gauntry.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        endforeach()
     endif()
 endfunction()
