@@ -3,6 +3,7 @@
 // bash-completion package's helpers, completes what a user types.
 
 #include "CliRunner.h"
+#include "ManPageText.h"
 #include "cli/CommandLine.h"
 #include "fixtures/RomFixture.h"
 
@@ -10,9 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gauntry::clitest::ManSections;
+using gauntry::clitest::OptionsNamedIn;
 using gauntry::clitest::ReadText;
 using gauntry::clitest::RunProgram;
 using gauntry::clitest::TRun;
@@ -42,41 +43,6 @@ Names OptionsOf(const std::string& command) {
     return names;
 }
 
-// The options a stretch of roff names, read as man prints them: fonts dropped, minus signs
-// as hyphens.
-Names OptionsNamedIn(const std::string& roff) {
-    std::string text = std::regex_replace(roff, std::regex(R"(\\f[BIRP])"), "");
-    text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
-    static const std::regex option(R"((?:^|[\s\[])(--?[a-z][a-z-]*))");
-    Names names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-         it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
-    return names;
-}
-
-// The page cut at its .SH and .SS headings: "COMMANDS/apply" -> that stretch of roff.
-std::map<std::string, std::string> Sections(const std::string& page) {
-    std::map<std::string, std::string> sections;
-    std::string section, subsection;
-    std::size_t start = 0;
-    while (start < page.size()) {
-        std::size_t end = page.find('\n', start);
-        end = end == std::string::npos ? page.size() : end + 1;
-        const std::string line = page.substr(start, end - start);
-        if (line.rfind(".SH ", 0) == 0) {
-            section = line.substr(4, line.size() - 5);
-            subsection.clear();
-        } else if (line.rfind(".SS ", 0) == 0) {
-            subsection = line.substr(4, line.size() - 5);
-        } else {
-            sections[subsection.empty() ? section : section + "/" + subsection] += line;
-        }
-        start = end;
-    }
-    return sections;
-}
-
 TEST(CliManPage, FormatsWithoutAWarningFromMan) {
     gauntry::fixtures::TTempDir scratch;
     // As lintian reads a page: every warning on, 80 columns, UTF-8.
@@ -93,7 +59,7 @@ TEST(CliManPage, FormatsWithoutAWarningFromMan) {
 // Each command's part of the page describes every option the command takes; no part, the
 // synopsis and the examples included, names one that it does not take.
 TEST(CliManPage, DescribesEachCommandsOptionsAndNoOther) {
-    const auto sections = Sections(ReadText(kDocsDir / "gauntry-cli.1"));
+    const auto sections = ManSections(ReadText(kDocsDir / "gauntry-cli.1"));
     const gauntry::cli::TCommandLine line;
     Names every = OptionsOf("");
     for (const CLI::App* command : line.app.get_subcommands({})) {
