@@ -164,6 +164,8 @@ TEST_F(Package, DesktopFilesNameWhatThePackageInstalls) {
     const std::vector<std::string> exec = Split(DesktopValue("Exec"), ' ');
     ASSERT_EQ(exec, (std::vector<std::string>{"gauntry", "%f"}));
     EXPECT_TRUE(fs::exists(Root() / "usr/bin" / exec[0]));
+    // An X11 desktop finds a window's entry by WM_CLASS, which Qt names after the program.
+    EXPECT_EQ(DesktopValue("StartupWMClass"), exec[0]);
     EXPECT_EQ(DesktopValue("Icon"), kAppId);
     for (const std::string& size : kIconSizes)
         EXPECT_TRUE(fs::exists(Root() / "usr/share/icons/hicolor" / (size + "x" + size) / "apps" /
