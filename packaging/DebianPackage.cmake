@@ -49,6 +49,4 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-crosextra-carlito)
 # debugging information.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Debian's own owner, group and modes for every file and folder, whoever builds the package.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
