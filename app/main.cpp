@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     // The display name follows the application name. Setting it as well would make Qt append
     // " — Gauntry!" to the main window's caption.
     QApplication::setApplicationName(ProductName());
-    QApplication::setDesktopFileName(QStringLiteral("gauntry"));
+    // Ties the window to the installed desktop entry, for its icon and name in docks and
+    // task switchers.
+    QApplication::setDesktopFileName(QStringLiteral(GAUNTRY_APP_ID));
     QApplication::setApplicationVersion(QStringLiteral(GAUNTRY_VERSION));
     QApplication::setOrganizationName(QStringLiteral(GAUNTRY_COMPANY_NAME));
 

@@ -16,10 +16,14 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artwork import about, banner, icons, mainicon  # noqa: E402
+from artwork import about, banner, icons, mainicon, resample  # noqa: E402
 from artwork.imagefiles import encode_ico_24bit, encode_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The hicolor theme's sizes from 16 to 256 px: the Linux desktop takes the one nearest to what
+# it shows (menus 16 to 32, launchers 48 to 64, software centres 128 and up).
+LINUX_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def pictures():
@@ -34,8 +38,8 @@ def pictures():
         ("ui/images/menu-about.png", icons.menu_about(), "rgba"),
         ("ui/images/about.png", about.draw(), "rgba"),
         ("app/MAINICON.ico", icon, "ico"),
-        ("app/gauntry.png", icon, "rgba"),
-    ]
+    ] + [("app/linux/icons/gauntry-%d.png" % size, resample.resized(icon, size), "rgba")
+         for size in LINUX_ICON_SIZES]
 
 
 def encode(canvas, kind):

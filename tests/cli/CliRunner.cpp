@@ -60,10 +60,71 @@ std::vector<std::string> ListFolder(const fs::path& folder) {
     return names;
 }
 
+namespace {
+
+// What a finished run said, from the files that caught it; the files are removed.
+TRun Collect(int exitCode, const fs::path& outPath, const fs::path& errPath) {
+    TRun run;
+    run.exitCode = exitCode;
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return run;
+}
+
+} // namespace
+
+#ifndef _WIN32
+namespace {
+
+// Runs the program to its end with its standard output and error in the two files; returns
+// its exit code, or 128 + the signal that killed it.
+int Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& outPath,
+          const fs::path& errPath, bool unwritableStdout) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Nothing the test runner was given on standard input reaches the program.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (unwritableStdout)
+        std::ofstream(outPath).close();
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                     unwritableStdout ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+TRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                const fs::path& scratch) {
+    const fs::path outPath = scratch / "program-stdout.txt";
+    const fs::path errPath = scratch / "program-stderr.txt";
+    return Collect(Spawn(program, args, outPath, errPath, false), outPath, errPath);
+}
+#endif
+
 TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool unwritableStdout) {
     const fs::path outPath = scratch / "cli-stdout.txt";
     const fs::path errPath = scratch / "cli-stderr.txt";
-    TRun run;
+    int exitCode = -1;
 #ifdef _WIN32
     // The tool lies beside the test program; the path the build gave is a path of the build
     // machine, which may not be this one (a cross build run under Wine).
@@ -109,40 +170,11 @@ TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool 
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    run.exitCode = static_cast<int>(code);
+    exitCode = static_cast<int>(code);
 #else
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Nothing the test runner was given on standard input reaches the tool.
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (unwritableStdout)
-        std::ofstream(outPath).close();
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
-                                     unwritableStdout ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> argv = {GAUNTRY_CLI};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, GAUNTRY_CLI, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " GAUNTRY_CLI);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    exitCode = Spawn(GAUNTRY_CLI, args, outPath, errPath, unwritableStdout);
 #endif
-    run.out = ReadText(outPath);
-    run.err = ReadText(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return run;
+    return Collect(exitCode, outPath, errPath);
 }
 
 } // namespace gauntry::clitest

@@ -21,6 +21,12 @@ struct TRun {
 TRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch,
             bool unwritableStdout = false);
 
+#ifndef _WIN32
+// Runs any program (a path, or a name looked up in PATH) as RunCli runs gauntry-cli.
+TRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                const std::filesystem::path& scratch);
+#endif
+
 std::string ReadText(const std::filesystem::path& path);
 
 // Every entry under a folder, as paths relative to it, sorted.

@@ -158,7 +158,14 @@ const PictureRow kPictures[] = {
     {"MenuQuit", "ui/images/menu-quit.png", 16, 16, 6},
     {"MenuAbout", "ui/images/menu-about.png", 16, 16, 6},
     {"AboutArtwork", "ui/images/about.png", 93, 124, 6},
-    {"LinuxIcon", "app/gauntry.png", 64, 64, 6},
+    {"LinuxIcon16", "app/linux/icons/gauntry-16.png", 16, 16, 6},
+    {"LinuxIcon22", "app/linux/icons/gauntry-22.png", 22, 22, 6},
+    {"LinuxIcon24", "app/linux/icons/gauntry-24.png", 24, 24, 6},
+    {"LinuxIcon32", "app/linux/icons/gauntry-32.png", 32, 32, 6},
+    {"LinuxIcon48", "app/linux/icons/gauntry-48.png", 48, 48, 6},
+    {"LinuxIcon64", "app/linux/icons/gauntry-64.png", 64, 64, 6},
+    {"LinuxIcon128", "app/linux/icons/gauntry-128.png", 128, 128, 6},
+    {"LinuxIcon256", "app/linux/icons/gauntry-256.png", 256, 256, 6},
 };
 
 // Shows the file's path, not the row's bytes, in test names and messages.
@@ -254,7 +261,7 @@ TEST(MainIcon, IsOne64x64ImageAt24BitsWithAMask) {
 TEST(MainIcon, MaskAndColoursMatchTheLinuxIcon) {
     const Bytes ico = ReadFile(kSourceDir / "app/MAINICON.ico");
     ASSERT_EQ(ico.size(), kIconFileSize);
-    const Picture png = LoadPicture("app/gauntry.png");
+    const Picture png = LoadPicture("app/linux/icons/gauntry-64.png");
     ASSERT_EQ(png.width, 64u);
     ASSERT_EQ(png.height, 64u);
     int mismatches = 0;
@@ -273,6 +280,40 @@ TEST(MainIcon, MaskAndColoursMatchTheLinuxIcon) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Every size of the Linux icon is the one picture: the larger ones repeat each pixel of the
+// 64 px one, the smaller ones cover the same share of their square, in the same place.
+TEST(LinuxIcons, AreThe64PixelPictureAtEverySize) {
+    const Picture base = LoadPicture("app/linux/icons/gauntry-64.png");
+    ASSERT_EQ(base.width, 64u);
+    const auto coverage = [](const Picture& p, std::uint32_t top, std::uint32_t bottom) {
+        double sum = 0;
+        for (std::uint32_t y = top; y < bottom; ++y)
+            for (std::uint32_t x = 0; x < p.width; ++x)
+                sum += p.at(x, y).a / 255.0;
+        return sum / (double(p.width) * p.height);
+    };
+    for (const std::uint32_t size : {16u, 22u, 24u, 32u, 48u, 128u, 256u}) {
+        const Picture icon =
+            LoadPicture("app/linux/icons/gauntry-" + std::to_string(size) + ".png");
+        ASSERT_EQ(icon.width, size);
+        if (size % 64 == 0) {
+            const std::uint32_t factor = size / 64;
+            int mismatches = 0;
+            for (std::uint32_t y = 0; y < size; ++y)
+                for (std::uint32_t x = 0; x < size; ++x) {
+                    const Rgba& a = icon.at(x, y);
+                    const Rgba& b = base.at(x / factor, y / factor);
+                    mismatches += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+                }
+            EXPECT_EQ(mismatches, 0) << size;
+        }
+        // The top half holds the leaves, the bottom half the head: a picture drawn off its
+        // place or cropped shifts the share between them.
+        EXPECT_NEAR(coverage(icon, 0, size / 2), coverage(base, 0, 32), 0.02) << size;
+        EXPECT_NEAR(coverage(icon, size / 2, size), coverage(base, 32, 64), 0.02) << size;
+    }
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "CommandLine.h"
+
+#include "GauntryConfig.h"
+
+namespace gauntry::cli {
+
+TCommandLine::TCommandLine()
+    : app("Shows, exports and applies the starters, the Yellow opening and the rival's battles "
+          "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM.",
+          "gauntry-cli") {
+    app.set_version_flag("--version", std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
+                                          GAUNTRY_VERSION);
+    app.require_subcommand(1);
+    app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage, invalid "
+               "edits, equal starters or evolution data the rival cannot follow, 3 apply refused "
+               "an image of unknown layout.");
+
+    show = app.add_subcommand("show", "Print every editable value for people to read");
+    show->add_option("ROM", showRom, "The ROM file")->required()->type_name("FILE");
+
+    exportCommand = app.add_subcommand(
+        "export", "Write every editable value as JSON (standard output by default)");
+    exportCommand->add_option("ROM", exportRom, "The ROM file")->required()->type_name("FILE");
+    exportCommand->add_option("-o,--output", exportOutput, "Write the JSON into FILE instead")
+        ->type_name("FILE");
+
+    applyCommand = app.add_subcommand(
+        "apply", "Check every edit of a JSON file, then write them all: into ROM itself, a new "
+                 "file or a patch");
+    applyCommand->add_option("ROM", apply.rom, "The ROM file")->required()->type_name("FILE");
+    applyCommand->add_option("EDITS", apply.edits, "JSON edits: any part of what export writes")
+        ->required()
+        ->type_name("FILE");
+    applyCommand
+        ->add_option("-o,--output", apply.output,
+                     "Write the edited ROM into FILE; ROM stays as it is")
+        ->type_name("FILE");
+    applyCommand->add_option("--ips", apply.ips, "Write an IPS patch from ROM to the edited ROM")
+        ->type_name("FILE");
+    applyCommand->add_option("--bps", apply.bps, "Write a BPS patch from ROM to the edited ROM")
+        ->type_name("FILE");
+    applyCommand->add_flag("--dry-run", apply.dryRun,
+                           "List every byte that would change (offset, old, new); write nothing");
+    applyCommand->add_flag(
+        "--force", apply.force,
+        "Write even into an image of unknown layout, or with two equal starters");
+}
+
+} // namespace gauntry::cli
