@@ -8,10 +8,7 @@ include(${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake)
 set(out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/gauntry)
 
-string(REGEX REPLACE "^Copyright (© |\\(C\\) )?" "" GAUNTRY_COPYRIGHT_HOLDER
-    "${GAUNTRY_COPYRIGHT_NOTICE}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${out}/copyright @ONLY)
-install(FILES ${out}/copyright DESTINATION ${docdir})
+install(FILES ${GAUNTRY_COPYRIGHT_FILE} DESTINATION ${docdir})
 
 # A package whose version has no Debian revision is native: its changelog is changelog.gz.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${out}/changelog COPYONLY)
