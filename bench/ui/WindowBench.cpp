@@ -135,6 +135,25 @@ void BM_EditToMarked(benchmark::State& state) {
 }
 BENCHMARK(BM_EditToMarked)->DenseRange(0, 2);
 
+// Edits that alternate between two members of the party on show, so that no edit continues
+// the one before: from the change in a control to the window updated, its mark and its Edit
+// menu included.
+void BM_EditToUpdated(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    QSpinBox* const levels[2] = {
+        bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1")),
+        bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel2")),
+    };
+    int round = 0;
+    for (auto _ : state) {
+        levels[round % 2]->setValue(1 + round / 2 % 100);
+        ++round;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_EditToUpdated)->DenseRange(0, 2);
+
 // The check alone, with an edit pending, as the question before Open and Quit runs it.
 void BM_UnsavedEditsCheck(benchmark::State& state) {
     TBench bench(Versions[state.range(0)]);
