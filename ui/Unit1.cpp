@@ -283,7 +283,7 @@ void TfrmMain::mnuOpenClick() {
     const std::optional<QString> path = dialogs_.AskRomPath(this);
     if (!path) {
         // Cancelled: the window stays as it was, a ROM that was open included.
-        PageControl1->setEnabled(RomStream.has_value());
+        PageControl1->setEnabled(document_.IsOpen());
         return;
     }
     OpenRomFile(*path);
@@ -307,12 +307,10 @@ void TfrmMain::OpenRomFile(const QString& path) {
         rom = OpenRom(path.toStdString(), knownReleases_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        PageControl1->setEnabled(RomStream.has_value());
+        PageControl1->setEnabled(document_.IsOpen());
         return;
     }
-    version_ = rom.version;
-    RomVersion = FromModel(VersionDisplayName(version_));
-    if (version_ == TGameVersion::None)
+    if (rom.version == TGameVersion::None)
         RefuseRom();
     else
         AcceptRom(std::move(rom), path);
@@ -322,9 +320,7 @@ void TfrmMain::RefuseRom() {
     const TQuietLoad quiet(*this);
     dialogs_.Warn(this, InvalidRom());
     StatusPanel(2)->setText(QStringLiteral("Invalid ROM"));
-    RomStream.reset();
-    romPath_.clear();
-    savedBytes_.clear();
+    document_.Close();
     ShowFileName();
     for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
         command->setEnabled(false);
@@ -341,10 +337,7 @@ void TfrmMain::RefuseRom() {
 
 void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     const TQuietLoad quiet(*this);
-    RomStream = std::move(rom.image);
-    savedBytes_ = RomStream->Bytes();
-    romPath_ = path;
-    layout_ = rom.layout;
+    document_.Open(std::move(rom), path);
     recent_.Add(path);
     RebuildRecentMenu();
 
@@ -357,7 +350,7 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
         caseButton->show();
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
-    StatusPanel(2)->setText(RomVersion);
+    StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
     for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
         command->setEnabled(true);
@@ -376,7 +369,7 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     // The version byte alone cannot tell a translation or a moved game from the English
     // one; the bytes around the sites can. The user sees the values first, then why to doubt
     // them.
-    if (layout_.status == TLayoutStatus::Unknown)
+    if (document_.Layout().status == TLayoutStatus::Unknown)
         dialogs_.Warn(this, LayoutWarning());
 }
 
@@ -410,7 +403,7 @@ void TfrmMain::DescribeCases() {
 }
 
 QString TfrmMain::LayoutWarning() const {
-    return QString::fromStdString(UnknownLayoutWarning(version_, layout_));
+    return QString::fromStdString(UnknownLayoutWarning(document_.Version(), document_.Layout()));
 }
 
 void TfrmMain::mnuQuitClick() {
@@ -437,10 +430,10 @@ void TfrmMain::mnuAboutClick() {
 // ---- Starter tab ----
 
 void TfrmMain::loadredblue() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
-    const TRedBlueStarters values = ReadStarterSites(*RomStream, version_);
+    const TRedBlueStarters values = ReadStarterSites(document_.Image(), document_.Version());
     QComboBox* const starters[3] = {cmbStart1, cmbStart2, cmbStart3};
     QComboBox* const rivals[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
     QSpinBox* const levels[3] = {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3};
@@ -458,7 +451,7 @@ void TfrmMain::loadredblue() {
 }
 
 void TfrmMain::loadyellow() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
     SetTabStop(yourChoiceStops_, false);
@@ -469,7 +462,7 @@ void TfrmMain::loadyellow() {
     btnstart1->setText(QStringLiteral("Case 1"));
     btnstart2->setText(QStringLiteral("Case 2"));
     btnstart3->setText(QStringLiteral("Case 3"));
-    const TYellowOpening opening = ReadYellowOpeningSites(*RomStream);
+    const TYellowOpening opening = ReadYellowOpeningSites(document_.Image());
     ShowSpecies(cmbywild, opening.oakCatch.species);
     ShowSpecies(cmbfollow, opening.following);
     ShowSpecies(cmbystart, opening.heroStarter.species);
@@ -484,7 +477,7 @@ void TfrmMain::loadyellow() {
 }
 
 void TfrmMain::StarterChanged(QComboBox* starter, QRadioButton* caseButton) {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     caseButton->setText(starter->currentText());
     caseButton->resize(110, caseButton->height());
@@ -511,7 +504,7 @@ TRedBlueStarters TfrmMain::StartersShown() const {
 }
 
 std::vector<std::string> TfrmMain::SaveStarterTab() {
-    return WriteStarterTab(*RomStream);
+    return WriteStarterTab(document_.Image());
 }
 
 std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
@@ -524,16 +517,17 @@ std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
         WriteYellowOpeningSites(image, opening);
         return {};
     }
-    return WriteRedBlueStarters(image, version_, StartersShown(), mnuLabFollows->isChecked());
+    return WriteRedBlueStarters(image, document_.Version(), StartersShown(),
+                                mnuLabFollows->isChecked());
 }
 
 void TfrmMain::ShowFollowingNote() {
-    if (!RomStream || !IsYellowOpen())
+    if (!document_.IsOpen() || !IsYellowOpen())
         return;
     TYellowOpening opening;
     opening.heroStarter.species = SpeciesShown(cmbystart);
     opening.following = SpeciesShown(cmbfollow);
-    const auto note = FollowingEvolvesNote(*RomStream, opening);
+    const auto note = FollowingEvolvesNote(document_.Image(), opening);
     const QString text = note ? QString::fromStdString(*note) : QString();
     Label21->setVisible(note.has_value());
     Label21->setToolTip(text);
@@ -543,14 +537,14 @@ void TfrmMain::ShowFollowingNote() {
 // ---- Edit menu ----
 
 void TfrmMain::mnuRivalFollowsClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     // The rule reads each party's levels from the image, so the party on show goes in first;
     // the reload below then shows the result. Nothing is saved.
     SaveShownParty();
     const TRivalLines lines = IsYellowOpen() ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
                                              : RedBlueRivalLines(StartersShown().starters);
-    const TRivalFollow follow = RivalFollowsStarters(*RomStream, version_, lines);
+    const TRivalFollow follow = RivalFollowsStarters(document_.Image(), document_.Version(), lines);
     if (follow.error) {
         dialogs_.Warn(this, QStringLiteral("The rival cannot follow the starters: ") +
                                 QString::fromStdString(*follow.error));
@@ -573,7 +567,7 @@ void TfrmMain::mnuLabFollowsClick() {
 // ---- Rival battles tab ----
 
 void TfrmMain::lstLocationClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
     const bool yellow = IsYellowOpen();
@@ -585,8 +579,8 @@ void TfrmMain::lstLocationClick() {
     if (location < 0 || location >= LocationCount)
         return;
 
-    if (!LocationHasCases(version_, location)) {
-        battle_ = *FindRivalBattle(version_, location, NoCase);
+    if (!LocationHasCases(document_.Version(), location)) {
+        battle_ = *FindRivalBattle(document_.Version(), location, NoCase);
     } else {
         if (yellow)
             for (QRadioButton* caseButton : cases)
@@ -594,7 +588,7 @@ void TfrmMain::lstLocationClick() {
         // A later checked button overrides an earlier one, as the order of the tests has it.
         for (int caseNumber = FirstCase; caseNumber <= LastCase; ++caseNumber)
             if (cases[caseNumber - 1]->isChecked())
-                battle_ = *FindRivalBattle(version_, location, caseNumber);
+                battle_ = *FindRivalBattle(document_.Version(), location, caseNumber);
     }
 
     StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
@@ -613,7 +607,7 @@ void TfrmMain::btnstart3Change() {
 }
 
 void TfrmMain::LoadParty(int size) {
-    if (!RomStream || size < 1 || size > MaxPartySize)
+    if (!document_.IsOpen() || size < 1 || size > MaxPartySize)
         return;
     for (QSpinBox* level : rivalLevels_)
         level->setValue(0);
@@ -626,7 +620,7 @@ void TfrmMain::LoadParty(int size) {
             species->setCurrentIndex(-1);
         species->setEnabled(k < size);
     }
-    const TRivalParty party = ReadRivalParty(*RomStream, battle_);
+    const TRivalParty party = ReadRivalParty(document_.Image(), battle_);
     for (int k = 0; k < size; ++k) {
         const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
         ShowSpecies(rivalSpecies_[static_cast<std::size_t>(k)], member.species);
@@ -635,8 +629,8 @@ void TfrmMain::LoadParty(int size) {
 }
 
 void TfrmMain::SaveParty(int size) {
-    if (RomStream)
-        WriteParty(*RomStream, size);
+    if (document_.IsOpen())
+        WriteParty(document_.Image(), size);
 }
 
 void TfrmMain::WriteParty(TRomImage& image, int size) const {
@@ -707,7 +701,7 @@ void TfrmMain::save6poke() {
 
 bool TfrmMain::ConfirmSave() {
     // Writing at the English sites of a game laid out otherwise overwrites its code.
-    if (layout_.status == TLayoutStatus::Unknown &&
+    if (document_.Layout().status == TLayoutStatus::Unknown &&
         !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
@@ -723,7 +717,7 @@ bool TfrmMain::ConfirmSave() {
 }
 
 bool TfrmMain::SaveRomTo(const QString& path) {
-    if (!RomStream || !ConfirmSave())
+    if (!document_.IsOpen() || !ConfirmSave())
         return false;
     const int location = lstLocation->currentRow();
     const bool yellow = IsYellowOpen();
@@ -734,15 +728,13 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     try {
         SaveShownParty();
         leftAlone = SaveStarterTab();
-        RomStream->SaveToFile(path.toStdString(), *fileSystem_);
+        document_.SaveTo(path, *fileSystem_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
         RefreshModified();
         return false;
     }
     const TQuietLoad quiet(*this);
-    romPath_ = path;
-    savedBytes_ = RomStream->Bytes();
     recent_.Add(path);
     RebuildRecentMenu();
     RefreshModified(); // unmarked while the confirmation is up
@@ -762,17 +754,17 @@ bool TfrmMain::SaveRomTo(const QString& path) {
 }
 
 void TfrmMain::mnuSaveClick() {
-    SaveRomTo(romPath_);
+    SaveRomTo(document_.Path());
 }
 
 void TfrmMain::mnuSaveAsClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
-    const std::optional<QString> path = dialogs_.AskSaveRomPath(this, romPath_);
+    const std::optional<QString> path = dialogs_.AskSaveRomPath(this, document_.Path());
     if (!path)
         return;
-    if (SameFile(path->toStdString(), romPath_.toStdString())) {
-        SaveRomTo(romPath_);
+    if (SameFile(path->toStdString(), document_.Path().toStdString())) {
+        SaveRomTo(document_.Path());
         return;
     }
     // The window goes on editing the new file, so it is held to what Open asks of a file.
@@ -787,7 +779,7 @@ void TfrmMain::mnuSaveAsClick() {
 // ---- Unsaved edits ----
 
 void TfrmMain::WriteShown(TRomImage& image) const {
-    image = *RomStream;
+    image = document_.Image();
     WriteParty(image, battle_.size);
     WriteStarterTab(image);
 }
@@ -799,11 +791,11 @@ TRomImage TfrmMain::ImageShown() const {
 }
 
 bool TfrmMain::HasUnsavedEdits() const {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return false;
     // Run on every change of a control: the same buffer each time spares a new megabyte.
     WriteShown(shownScratch_);
-    return shownScratch_.Bytes() != savedBytes_;
+    return document_.DiffersFromSaved(shownScratch_);
 }
 
 void TfrmMain::RefreshModified() {
@@ -815,9 +807,9 @@ bool TfrmMain::MayDropEdits(const QString& before) {
     if (!HasUnsavedEdits())
         return true;
     switch (dialogs_.AskSaveEdits(this, QStringLiteral("Save the edits to %1 before %2?")
-                                            .arg(Quoted(FileName(romPath_)), before))) {
+                                            .arg(Quoted(FileName(document_.Path())), before))) {
     case TUnsavedAnswer::Save:
-        return SaveRomTo(romPath_);
+        return SaveRomTo(document_.Path());
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Cancel:
@@ -828,13 +820,14 @@ bool TfrmMain::MayDropEdits(const QString& before) {
 
 void TfrmMain::ShowFileName() {
     QLabel* panel = StatusPanel(3);
-    const QString name = FileName(romPath_);
+    const QString name = FileName(document_.Path());
     const QString mark = isWindowModified() ? QStringLiteral("*") : QString();
     const int room = panel->contentsRect().width() - panel->fontMetrics().horizontalAdvance(mark);
     panel->setText(panel->fontMetrics().elidedText(name, Qt::ElideMiddle, room) + mark);
-    panel->setToolTip(romPath_.isEmpty() ? QString() : QDir::toNativeSeparators(romPath_));
+    panel->setToolTip(document_.Path().isEmpty() ? QString()
+                                                 : QDir::toNativeSeparators(document_.Path()));
     panel->setAccessibleName(
-        romPath_.isEmpty()
+        document_.Path().isEmpty()
             ? QString()
             : QStringLiteral("File %1%2")
                   .arg(name, mark.isEmpty() ? QString() : QStringLiteral(", edited")));
@@ -843,17 +836,17 @@ void TfrmMain::ShowFileName() {
 // ---- Export Patch ----
 
 void TfrmMain::mnuExportPatchClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TRomImage edited = ImageShown();
-    if (edited.Bytes() == savedBytes_) {
+    if (!document_.DiffersFromSaved(edited)) {
         dialogs_.Inform(this, QStringLiteral("Information"),
                         QStringLiteral("There is nothing to export: the values shown are those "
                                        "of %1 as last opened or saved.")
-                            .arg(Quoted(FileName(romPath_))));
+                            .arg(Quoted(FileName(document_.Path()))));
         return;
     }
-    const QFileInfo rom(romPath_);
+    const QFileInfo rom(document_.Path());
     const std::optional<QString> path = dialogs_.AskPatchPath(
         this, rom.dir().filePath(rom.completeBaseName() + QStringLiteral(".bps")));
     if (!path)
@@ -865,13 +858,13 @@ void TfrmMain::mnuExportPatchClick() {
                                        .arg(Quoted(*path)));
         return;
     }
-    if (SameFile(path->toStdString(), romPath_.toStdString())) {
+    if (SameFile(path->toStdString(), document_.Path().toStdString())) {
         dialogs_.ReportError(this, QStringLiteral("No patch was written: %1 is the ROM itself. "
                                                   "Please choose another name.")
                                        .arg(Quoted(*path)));
         return;
     }
-    const TPatch patch = MakePatch(*format, savedBytes_, edited.Bytes());
+    const TPatch patch = MakePatch(*format, document_.SavedBytes(), edited.Bytes());
     if (patch.error) {
         dialogs_.ReportError(this,
                              QStringLiteral("No %1 patch was written: %2")

@@ -1,15 +1,15 @@
 #pragma once
 
-// The editing window. The image of the open ROM (RomStream) is the only store of game data:
-// the handlers read values from it into the controls through the model's readers, the
-// controls hold the user's edits, and Save writes them back through the model's writers,
-// then the whole image over the file it came from, then reads everything back. Nothing
-// reaches the ROM except through Save and Save As, and the window never computes an offset
-// itself.
+// The editing window over one document (TDocument): the open ROM's image, the file as last
+// opened or saved, its path and version. The image is the only store of game data: the
+// handlers read values from it into the controls through the model's readers, the controls
+// hold the user's edits, and Save writes them back through the model's writers, then the
+// whole image over the file it came from, then reads everything back. Nothing reaches the ROM
+// except through Save and Save As, and the window never computes an offset itself.
 //
-// The bytes of the file as last opened or saved are kept beside the image. What the controls
-// describe, written into a copy of the image as Save would write it, is compared with them:
-// that is whether there are unsaved edits, and what Export Patch writes.
+// What the controls describe, written into a copy of the image as Save would write it, is
+// compared with the file as last opened or saved: that is whether there are unsaved edits,
+// and what Export Patch writes.
 
 #include "ui_Unit1.h"
 
@@ -19,6 +19,7 @@
 #include "model/RivalBattles.h"
 #include "model/RomImage.h"
 
+#include "Document.h"
 #include "RecentFiles.h"
 
 #include <QMainWindow>
@@ -101,9 +102,9 @@ public:
     QLabel* StatusPanel(int panel) const;
 
     // What is open: the image, its version's display name, the file it came from.
-    const std::optional<TRomImage>& Image() const { return RomStream; }
-    const QString& VersionName() const { return RomVersion; }
-    const QString& RomPath() const { return romPath_; }
+    const std::optional<TRomImage>& Image() const { return document_.Stream(); }
+    const QString& VersionName() const { return document_.VersionName(); }
+    const QString& RomPath() const { return document_.Path(); }
     // Whether Save would change the file: edits in the controls, or in the image after a
     // save that failed.
     bool HasUnsavedEdits() const;
@@ -138,7 +139,7 @@ private:
     void LocationClickedByUser();
     void LocationSelected();
 
-    bool IsYellowOpen() const { return IsYellow(version_); }
+    bool IsYellowOpen() const { return IsYellow(document_.Version()); }
     struct TTabStopGroup {
         std::vector<std::pair<QWidget*, Qt::FocusPolicy>> controls; // and their own policies
         bool on = true;
@@ -187,15 +188,8 @@ private:
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
     std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
 
-    // The editing state: the open image (none until an accepted Open), its version and that
-    // version's display name, the rival battle on show, and the file it was loaded from.
-    std::optional<TRomImage> RomStream;
-    TGameVersion version_ = TGameVersion::None;
-    QString RomVersion;
-    TRivalBattle battle_{0, NoCase, 0, 0};
-    QString romPath_;
-    TLayoutReport layout_;                 // of the open image, checked when it was opened
-    std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
+    TDocument document_;                   // nothing open until an accepted Open
+    TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show
     mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
 
     TRecentFiles recent_;
