@@ -209,6 +209,11 @@ void TfrmMain::ConnectRivalBattlesTab() {
 }
 
 void TfrmMain::ConnectEditTracking() {
+    for (std::size_t k = 0; k < rivalSpecies_.size(); ++k)
+        connect(rivalSpecies_[k], &QComboBox::currentIndexChanged, this, [this, k] {
+            if (loading_ == 0)
+                ownSpecies_[k] = true;
+        });
     for (QComboBox* combo : findChildren<QComboBox*>())
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
             if (loading_ == 0)
@@ -321,6 +326,7 @@ void TfrmMain::RefuseRom() {
     dialogs_.Warn(this, InvalidRom());
     StatusPanel(2)->setText(QStringLiteral("Invalid ROM"));
     document_.Close();
+    partyShown_ = false;
     ShowFileName();
     for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
         command->setEnabled(false);
@@ -338,6 +344,7 @@ void TfrmMain::RefuseRom() {
 void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     const TQuietLoad quiet(*this);
     document_.Open(std::move(rom), path);
+    partyShown_ = false; // the controls show the party of the file before
     recent_.Add(path);
     RebuildRecentMenu();
 
@@ -570,6 +577,9 @@ void TfrmMain::lstLocationClick() {
     if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
+    // The party left keeps its edits: they go into the image as Save would write them, and
+    // show again when its battle is picked again.
+    SaveShownParty();
     const bool yellow = IsYellowOpen();
     QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
     if (yellow)
@@ -594,6 +604,7 @@ void TfrmMain::lstLocationClick() {
     StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
                             QString::number(battle_.offset, 16).toUpper());
     LoadShownParty();
+    partyShown_ = true;
 }
 
 void TfrmMain::btnstart1Change() {
@@ -609,6 +620,7 @@ void TfrmMain::btnstart3Change() {
 void TfrmMain::LoadParty(int size) {
     if (!document_.IsOpen() || size < 1 || size > MaxPartySize)
         return;
+    const TQuietLoad quiet(*this);
     for (QSpinBox* level : rivalLevels_)
         level->setValue(0);
     for (int k = 0; k < MaxPartySize; ++k)
@@ -621,15 +633,17 @@ void TfrmMain::LoadParty(int size) {
         species->setEnabled(k < size);
     }
     const TRivalParty party = ReadRivalParty(document_.Image(), battle_);
+    ownSpecies_ = {};
     for (int k = 0; k < size; ++k) {
         const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
+        ownSpecies_[static_cast<std::size_t>(k)] = member.species != NoSpecies;
         ShowSpecies(rivalSpecies_[static_cast<std::size_t>(k)], member.species);
         rivalLevels_[static_cast<std::size_t>(k)]->setValue(member.level);
     }
 }
 
 void TfrmMain::SaveParty(int size) {
-    if (document_.IsOpen())
+    if (document_.IsOpen() && partyShown_)
         WriteParty(document_.Image(), size);
 }
 
@@ -640,7 +654,8 @@ void TfrmMain::WriteParty(TRomImage& image, int size) const {
     party.size = size;
     for (int k = 0; k < size; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        party.members[slot] = {LevelShown(rivalLevels_[slot]), SpeciesShown(rivalSpecies_[slot])};
+        party.members[slot] = {LevelShown(rivalLevels_[slot]),
+                               ownSpecies_[slot] ? SpeciesShown(rivalSpecies_[slot]) : NoSpecies};
     }
     WriteRivalParty(image, battle_, party);
 }
@@ -780,7 +795,8 @@ void TfrmMain::mnuSaveAsClick() {
 
 void TfrmMain::WriteShown(TRomImage& image) const {
     image = document_.Image();
-    WriteParty(image, battle_.size);
+    if (partyShown_)
+        WriteParty(image, battle_.size);
     WriteStarterTab(image);
 }
 

@@ -4,8 +4,10 @@
 // opened or saved, its path and version. The image is the only store of game data: the
 // handlers read values from it into the controls through the model's readers, the controls
 // hold the user's edits, and Save writes them back through the model's writers, then the
-// whole image over the file it came from, then reads everything back. Nothing reaches the ROM
-// except through Save and Save As, and the window never computes an offset itself.
+// whole image over the file it came from, then reads everything back. The rival battle the
+// user leaves is written into the image as Save would write it, so that every battle keeps
+// its edits. Nothing reaches the ROM except through Save and Save As, and the window never
+// computes an offset itself.
 //
 // What the controls describe, written into a copy of the image as Save would write it, is
 // compared with the file as last opened or saved: that is whether there are unsaved edits,
@@ -190,7 +192,11 @@ private:
 
     TDocument document_;                   // nothing open until an accepted Open
     TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show
-    mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
+    bool partyShown_ = false;              // whether the party controls show battle_ of this file
+    // Whether member k's species is the party's own, read or picked, and not one that a byte of
+    // no species left from another party: only the party's own is written.
+    std::array<bool, MaxPartySize> ownSpecies_{};
+    mutable TRomImage shownScratch_; // the unsaved-edits check's own copy
 
     TRecentFiles recent_;
     QSettings* settings_ = nullptr;
