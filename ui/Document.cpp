@@ -10,6 +10,7 @@ void TDocument::Open(TOpenedRom rom, const QString& path) {
     path_ = path;
     layout_ = rom.layout;
     savedBytes_ = RomStream->Bytes();
+    history_.clear();
 }
 
 void TDocument::Close() {
@@ -19,12 +20,16 @@ void TDocument::Close() {
     path_.clear();
     layout_ = {};
     savedBytes_.clear();
+    history_.clear();
 }
 
 void TDocument::SaveTo(const QString& path, TFileSystem& fileSystem) {
     RomStream->SaveToFile(path.toStdString(), fileSystem);
     path_ = path;
     savedBytes_ = RomStream->Bytes();
+    // A change made after the save starts a step of its own, so that undoing it comes back
+    // to the file as saved.
+    history_.setClean();
 }
 
 } // namespace gauntry

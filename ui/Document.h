@@ -2,8 +2,9 @@
 
 // The ROM the window edits, apart from the controls that show it: the image with the edits
 // taken into it so far (RomStream), the file's bytes as last opened or saved, that file's
-// path, its version and the layout found when it was opened. Open replaces all of it at
-// once; nothing reaches the disk except through SaveTo.
+// path, its version, the layout found when it was opened, and the history of the user's
+// edits. Open replaces all of it at once and starts an empty history; nothing reaches the
+// disk except through SaveTo.
 
 #include "core/Opening.h"
 #include "model/FileSystem.h"
@@ -12,6 +13,7 @@
 #include "model/RomImage.h"
 
 #include <QString>
+#include <QUndoStack>
 
 #include <cstdint>
 #include <optional>
@@ -22,9 +24,9 @@ namespace gauntry {
 class TDocument {
 public:
     bool IsOpen() const { return RomStream.has_value(); }
-    // An accepted file replaces everything.
+    // An accepted file replaces everything, and nothing can be undone.
     void Open(TOpenedRom rom, const QString& path);
-    // A refused file: nothing is open, and the version is none.
+    // A refused file: nothing is open, the version is none, and nothing can be undone.
     void Close();
 
     // The image; only while a file is open.
@@ -41,9 +43,11 @@ public:
     // Whether Save would change the file, were it to write `image`.
     bool DiffersFromSaved(const TRomImage& image) const { return image.Bytes() != savedBytes_; }
 
-    // Writes the image over the file at `path`, which the document then stands for. Throws
-    // TRomError, and then nothing changes.
+    // Writes the image over the file at `path`, which the document then stands for; the
+    // history keeps its steps. Throws TRomError, and then nothing changes.
     void SaveTo(const QString& path, TFileSystem& fileSystem);
+
+    QUndoStack& History() { return history_; }
 
 private:
     std::optional<TRomImage> RomStream;
@@ -52,6 +56,7 @@ private:
     QString path_;
     TLayoutReport layout_;                 // checked when the file was opened
     std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
+    QUndoStack history_;
 };
 
 } // namespace gauntry

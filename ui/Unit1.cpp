@@ -19,17 +19,22 @@
 
 #include "GauntryConfig.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace gauntry {
 
@@ -61,6 +66,20 @@ std::uint8_t LevelShown(const QSpinBox* edit) {
     return static_cast<std::uint8_t>(edit->value() & 0xFF);
 }
 
+// An edited control's value: a combo's selection, a spin edit's number.
+int ValueShown(const QWidget* control) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentIndex();
+    return static_cast<const QSpinBox*>(control)->value();
+}
+
+void SetValueShown(QWidget* control, int value) {
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentIndex(value);
+    else
+        static_cast<QSpinBox*>(control)->setValue(value);
+}
+
 QString InvalidRom() {
     return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
 }
@@ -80,8 +99,11 @@ QString FormatName(TPatchFormat format) {
 } // namespace
 
 TfrmMain::TQuietLoad::~TQuietLoad() {
-    if (--window_.loading_ == 0)
-        window_.RefreshModified();
+    if (--window_.loading_ != 0)
+        return;
+    window_.RememberShownValues();
+    ++window_.editRun_;
+    window_.RefreshModified();
 }
 
 TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
@@ -94,6 +116,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     setFont(WindowFont());
     rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
     rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
+    CollectFields();
     FillItemLists();
     BuildStatusBar();
 
@@ -110,6 +133,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     ConnectStarterTab();
     ConnectRivalBattlesTab();
     ConnectEditTracking();
+    RememberShownValues();
 
     // A ROM dropped anywhere on the window opens: no control of its own takes drops.
     setAcceptDrops(true);
@@ -167,6 +191,23 @@ void TfrmMain::ConnectMenus() {
     if (mnuSaveAs->shortcut().isEmpty())
         mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     recentSeparator_ = mnuOpenRecent->insertSeparator(mnuClearRecent);
+
+    // Edit, Undo and Redo name the step they would take back or make again.
+    QUndoStack& history = document_.History();
+    mnuUndo = history.createUndoAction(mnuEdit, QStringLiteral("&Undo"));
+    mnuRedo = history.createRedoAction(mnuEdit, QStringLiteral("Re&do"));
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    mnuUndo->setShortcuts(QKeySequence::Undo);
+    // Both of the usual keys for Redo, whichever of them the platform names.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    mnuRedo->setShortcuts(redoKeys);
+    mnuEdit->insertActions(mnuRivalFollows, {mnuUndo, mnuRedo});
+    mnuEdit->insertSeparator(mnuRivalFollows);
     // Another window may have changed the list since, or filled it while it was empty and
     // its entry disabled.
     connect(mnuFile, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
@@ -208,25 +249,61 @@ void TfrmMain::ConnectRivalBattlesTab() {
     connect(lstLocation, &QListWidget::itemSelectionChanged, this, &TfrmMain::LocationSelected);
 }
 
+void TfrmMain::CollectFields() {
+    const std::pair<QWidget*, const char*> named[] = {
+        {cmbStart1, "PokéBall 1 Species"},
+        {cmbStart2, "PokéBall 2 Species"},
+        {cmbStart3, "PokéBall 3 Species"},
+        {txtstartlevel, "Starter Level"},
+        {cmbRStart1, "First Battle Case 1 Species"},
+        {txtrstartlevel1, "First Battle Case 1 Level"},
+        {cmbRStart2, "First Battle Case 2 Species"},
+        {txtrstartlevel2, "First Battle Case 2 Level"},
+        {cmbRStart3, "First Battle Case 3 Species"},
+        {txtrstartlevel3, "First Battle Case 3 Level"},
+        {cmbywild, "Oak's Catch Species"},
+        {txtoaklevel, "Oak's Catch Level"},
+        {cmbfollow, "Following Pokémon"},
+        {cmbystart, "Hero's Starter Species"},
+        {txtystartlevel, "Hero's Starter Level"},
+        {cmbyrivalstart, "Rival's Starter Species"},
+        {txtyrstartlevel, "Rival's Starter Level"},
+    };
+    for (const auto& [control, name] : named)
+        fields_.push_back({control, QString::fromUtf8(name), -1, 0});
+    for (int k = 0; k < MaxPartySize; ++k) {
+        const auto member = static_cast<std::size_t>(k);
+        fields_.push_back(
+            {rivalSpecies_[member], QStringLiteral("Member %1 Species").arg(k + 1), k, 0});
+        fields_.push_back(
+            {rivalLevels_[member], QStringLiteral("Member %1 Level").arg(k + 1), k, 0});
+    }
+}
+
 void TfrmMain::ConnectEditTracking() {
-    for (std::size_t k = 0; k < rivalSpecies_.size(); ++k)
-        connect(rivalSpecies_[k], &QComboBox::currentIndexChanged, this, [this, k] {
-            if (loading_ == 0)
-                ownSpecies_[k] = true;
-        });
-    for (QComboBox* combo : findChildren<QComboBox*>())
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
-            if (loading_ == 0)
-                RefreshModified();
-        });
-    for (QSpinBox* level : findChildren<QSpinBox*>())
-        connect(level, &QSpinBox::valueChanged, this, [this] {
-            if (loading_ == 0)
-                RefreshModified();
-        });
+    for (int field = 0; field < int(fields_.size()); ++field) {
+        QWidget* control = fields_[static_cast<std::size_t>(field)].control;
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            connect(combo, &QComboBox::currentIndexChanged, this,
+                    [this, field] { ValueEdited(field); });
+        } else if (auto* level = qobject_cast<QSpinBox*>(control)) {
+            connect(level, &QSpinBox::valueChanged, this, [this, field] { ValueEdited(field); });
+            connect(level, &QSpinBox::editingFinished, this, [this] { ++editRun_; });
+            // Its line edit would take Undo and Redo for its own text.
+            level->installEventFilter(this);
+        }
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this] { ++editRun_; });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Left unclaimed, the keys reach the menu's Undo and Redo.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QSpinBox*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (mnuUndo->shortcuts().contains(pressed) || mnuRedo->shortcuts().contains(pressed))
+            return true;
+    }
     if (watched == lstLocation->viewport() && event->type() == QEvent::MouseButtonPress)
         pressChangedLocation_ = false;
     if (watched == StatusPanel(3) && event->type() == QEvent::Resize)
@@ -546,29 +623,123 @@ void TfrmMain::ShowFollowingNote() {
 void TfrmMain::mnuRivalFollowsClick() {
     if (!document_.IsOpen())
         return;
-    // The rule reads each party's levels from the image, so the party on show goes in first;
-    // the reload below then shows the result. Nothing is saved.
+    // The rule reads each party's levels from the image, so the party on show goes in first.
+    // It runs on a copy: what it changed there is one step, made and taken back as a whole.
+    // Nothing is saved.
     SaveShownParty();
     const TRivalLines lines = IsYellowOpen() ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
                                              : RedBlueRivalLines(StartersShown().starters);
-    const TRivalFollow follow = RivalFollowsStarters(document_.Image(), document_.Version(), lines);
+    TRomImage followed = document_.Image();
+    const TRivalFollow follow = RivalFollowsStarters(followed, document_.Version(), lines);
     if (follow.error) {
         dialogs_.Warn(this, QStringLiteral("The rival cannot follow the starters: ") +
                                 QString::fromStdString(*follow.error));
         return;
     }
+    TRivalFollowChange change;
     QComboBox* const firstBattle[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
-    for (const TLineSlot& slot : follow.lineSlots)
-        if (slot.location == LabBattle)
-            ShowSpecies(firstBattle[slot.caseNumber - 1], slot.after);
-    LoadShownParty();
-    RefreshModified();
+    for (std::size_t i = 0; i < 3; ++i)
+        change.firstBattleBefore[i] = firstBattle[i]->currentIndex();
+    change.firstBattleAfter = change.firstBattleBefore;
+    change.bytes = ChangedBytes(document_.Image().Bytes(), followed.Bytes());
+    // The first battle is the Starter tab's to show and Save's to write, from its controls.
+    for (const TLineSlot& slot : follow.lineSlots) {
+        if (slot.location != LabBattle)
+            continue;
+        if (slot.after != NoSpecies)
+            change.firstBattleAfter[static_cast<std::size_t>(slot.caseNumber - 1)] = slot.after;
+        change.bytes.erase(
+            std::remove_if(change.bytes.begin(), change.bytes.end(),
+                           [&](const TByteChange& byte) { return byte.offset == slot.offset; }),
+            change.bytes.end());
+    }
+    if (change.bytes.empty() && change.firstBattleAfter == change.firstBattleBefore)
+        return; // the rival follows them already
+    document_.History().push(new TRivalFollowStep(
+        *this, QStringLiteral("The Rival Follows the Starters"), std::move(change)));
 }
 
 void TfrmMain::mnuLabFollowsClick() {
     if (settings_)
         settings_->setValue(LabFollowsKey, mnuLabFollows->isChecked());
     RefreshModified();
+}
+
+// ---- History ----
+
+void TfrmMain::ValueEdited(int field) {
+    if (loading_ > 0)
+        return;
+    TField& edited = fields_[static_cast<std::size_t>(field)];
+    const int before = edited.shown;
+    const int after = ValueShown(edited.control);
+    edited.shown = after;
+    const bool species = qobject_cast<QComboBox*>(edited.control) != nullptr;
+    if (edited.member >= 0 && species)
+        ownSpecies_[static_cast<std::size_t>(edited.member)] = true;
+    if (document_.IsOpen() && before != after)
+        document_.History().push(new TValueStep(
+            *this, edited.stepName, {field, edited.member >= 0, battle_}, before, after, editRun_));
+    RefreshModified();
+}
+
+void TfrmMain::RememberShownValues() {
+    for (TField& field : fields_)
+        field.shown = ValueShown(field.control);
+}
+
+void TfrmMain::ShowValue(const TValuePlace& place, int value) {
+    if (!document_.IsOpen())
+        return;
+    const TQuietLoad quiet(*this);
+    const TField& field = fields_[static_cast<std::size_t>(place.field)];
+    PageControl1->setCurrentWidget(place.inBattle ? TabSheet2 : TabSheet1);
+    if (place.inBattle) {
+        ShowBattle(place.battle);
+        if (qobject_cast<QComboBox*>(field.control))
+            ownSpecies_[static_cast<std::size_t>(field.member)] = true;
+    }
+    SetValueShown(field.control, value);
+    // What the user's own change runs besides.
+    if (field.control == cmbStart1)
+        cmbStart1Change();
+    else if (field.control == cmbStart2)
+        cmbStart2Change();
+    else if (field.control == cmbStart3)
+        cmbStart3Change();
+    else if (field.control == cmbystart || field.control == cmbfollow)
+        ShowFollowingNote();
+}
+
+void TfrmMain::ShowBattle(const TRivalBattle& battle) {
+    if (partyShown_ && battle_.offset == battle.offset)
+        return;
+    if (battle.caseNumber != NoCase) {
+        QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
+        const QSignalBlocker quiet1(btnstart1), quiet2(btnstart2), quiet3(btnstart3);
+        cases[battle.caseNumber - 1]->setChecked(true);
+    }
+    SelectLocation(battle.location);
+    lstLocationClick();
+}
+
+void TfrmMain::ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) {
+    if (!document_.IsOpen())
+        return;
+    const TQuietLoad quiet(*this);
+    // The bytes are checked against the image, where the party on show must be first.
+    SaveShownParty();
+    if (!PutBytes(document_.Image(), change.bytes, side)) {
+        dialogs_.Warn(this, QStringLiteral("The rival's parties have changed since The Rival "
+                                           "Follows the Starters; they were left as they are."));
+        return;
+    }
+    const auto& firstBattle =
+        side == TChangeSide::Before ? change.firstBattleBefore : change.firstBattleAfter;
+    QComboBox* const combos[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
+    for (std::size_t i = 0; i < 3; ++i)
+        combos[i]->setCurrentIndex(firstBattle[i]);
+    LoadShownParty();
 }
 
 // ---- Rival battles tab ----

@@ -12,6 +12,10 @@
 // What the controls describe, written into a copy of the image as Save would write it, is
 // compared with the file as last opened or saved: that is whether there are unsaved edits,
 // and what Export Patch writes.
+//
+// Each change of a value by the user is a step of the document's history (EditSteps.h);
+// loads by the window itself never are. Undo and Redo put the value back through the window,
+// which first brings its place on show.
 
 #include "ui_Unit1.h"
 
@@ -22,6 +26,7 @@
 #include "model/RomImage.h"
 
 #include "Document.h"
+#include "EditSteps.h"
 #include "RecentFiles.h"
 
 #include <QMainWindow>
@@ -44,7 +49,7 @@ class TUserDialogs;
 struct TOpenedRom;
 struct TRedBlueStarters;
 
-class TfrmMain : public QMainWindow, private Ui::TfrmMain {
+class TfrmMain : public QMainWindow, private Ui::TfrmMain, private TStepView {
     Q_OBJECT
 public:
     explicit TfrmMain(TUserDialogs& dialogs, QWidget* parent = nullptr);
@@ -118,8 +123,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Loads by the window itself: the unsaved-edits check runs once, when the last one ends,
-    // rather than for every control a load sets.
+    // Loads by the window itself: they make no step, and the unsaved-edits check runs once,
+    // when the last one ends, rather than for every control a load sets.
     class TQuietLoad {
     public:
         explicit TQuietLoad(TfrmMain& window) : window_(window) { ++window_.loading_; }
@@ -136,6 +141,7 @@ private:
     void ConnectMenus();
     void ConnectStarterTab();
     void ConnectRivalBattlesTab();
+    void CollectFields();
     void ConnectEditTracking();
     void LocationChangedByUser();
     void LocationClickedByUser();
@@ -168,6 +174,13 @@ private:
     TRedBlueStarters StartersShown() const;
     void ShowFollowingNote();
 
+    // The history: a user's change of a value becomes a step; undoing or redoing one shows it.
+    void ValueEdited(int field);
+    void RememberShownValues();
+    void ShowValue(const TValuePlace& place, int value) override;
+    void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) override;
+    void ShowBattle(const TRivalBattle& battle);
+
     // The image that Save would write now.
     TRomImage ImageShown() const;
     void WriteShown(TRomImage& image) const;
@@ -189,6 +202,22 @@ private:
     TFileSystem* fileSystem_ = &SystemFileSystem();
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
     std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
+
+    // A control whose value the user edits: the name its steps carry, the member of the
+    // rival's party it stands for (or -1), and the value it showed last, which a change of
+    // its value changes from.
+    struct TField {
+        QWidget* control;
+        QString stepName;
+        int member;
+        int shown;
+    };
+    std::vector<TField> fields_;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    // Changes of one control in one run of the user's work on it make one step; leaving the
+    // control, Enter, a load, Undo and Redo start a new run.
+    int editRun_ = 0;
 
     TDocument document_;                   // nothing open until an accepted Open
     TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show

@@ -137,7 +137,7 @@ const TEditCase EditCases[] = {
 };
 
 // A member of a rival's party as the user leaves it.
-struct TMemberEdit {
+struct TMemberLeft {
     int location;
     int caseNumber; // NoCase where the battle has none
     int slot;
@@ -149,7 +149,7 @@ struct TMemberEdit {
 const struct {
     const char* name;
     TGameVersion version;
-    TMemberEdit edits[3];
+    TMemberLeft edits[3];
 } Scenarios[] = {
     {"Red: Cerulean City, SS Anne, Cerulean City in another case",
      TGameVersion::Red,
@@ -159,7 +159,7 @@ const struct {
      {{1, NoCase, 1, "Onix", 20}, {4, 1, 2, "Mew", 55}, {4, 3, 3, "Gengar", 40}}},
 };
 
-void ShowBattle(TWindows& w, const TMemberEdit& edit) {
+void ShowBattle(TWindows& w, const TMemberLeft& edit) {
     ClickLocation(w, edit.location);
     if (edit.caseNumber != NoCase)
         ClickCase(w, edit.caseNumber);
@@ -247,13 +247,13 @@ private slots:
         const TBytes original = fixtures::BuildRom(scenario.version);
         const QString path = OpenRom(*w, *dir, original);
         w->Main<QTabWidget>("PageControl1")->setCurrentIndex(1);
-        for (const TMemberEdit& edit : scenario.edits) {
+        for (const TMemberLeft& edit : scenario.edits) {
             ShowBattle(*w, edit);
             Pick(*w, Named("cmbRival", edit.slot).constData(), edit.species);
             SetLevel(*w, Named("txtrlevel", edit.slot).constData(), edit.level);
         }
         // Each battle picked again shows what the user left there.
-        for (const TMemberEdit& edit : scenario.edits) {
+        for (const TMemberLeft& edit : scenario.edits) {
             ShowBattle(*w, edit);
             QCOMPARE(w->Main<QComboBox>(Named("cmbRival", edit.slot).constData())->currentText(),
                      QString::fromUtf8(edit.species));
@@ -266,7 +266,7 @@ private slots:
         // What the model's writers make of the same edits, the Starter tab written as Save
         // writes it.
         TRomImage expected(original);
-        for (const TMemberEdit& edit : scenario.edits) {
+        for (const TMemberLeft& edit : scenario.edits) {
             const TRivalBattle battle =
                 *FindRivalBattle(scenario.version, edit.location, edit.caseNumber);
             TRivalParty party = ReadRivalParty(expected, battle);
