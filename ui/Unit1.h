@@ -16,6 +16,9 @@
 // Each change of a value by the user is a step of the document's history (EditSteps.h);
 // loads by the window itself never are. Undo and Redo put the value back through the window,
 // which first brings its place on show.
+//
+// Unit1.cpp holds the form and the handlers of its tabs and of the Edit and Help menus,
+// Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark.
 
 #include "ui_Unit1.h"
 
