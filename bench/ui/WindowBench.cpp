@@ -1,7 +1,8 @@
 // The window's Open and Save in the offscreen window, on a 1 MiB image: the time from the
 // user's choice to the filled tabs, and from Save to the tabs read back. Compare with the
 // core's own load-and-read and write-and-save (model_bench): the window should add little.
-// Wall-clock time, since a save waits on the disk.
+// Wall-clock time, since a save waits on the disk. Then an edit, from the change in a control
+// to the window updated, and the memory its history holds.
 
 #include "fixtures/RomFixture.h"
 #include "model/LayoutCheck.h"
