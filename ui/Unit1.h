@@ -177,9 +177,23 @@ private:
     TRedBlueStarters StartersShown() const;
     void ShowFollowingNote();
 
+    // A control whose value the user edits: the name its steps carry, the member of the
+    // rival's party it stands for (or -1), and its value as last shown (FieldValue), which a
+    // change of the control changes from.
+    struct TField {
+        QWidget* control;
+        QString stepName;
+        int member;
+        int shown;
+    };
+
     // The history: a user's change of a value becomes a step; undoing or redoing one shows it.
     void ValueEdited(int field);
     void RememberShownValues();
+    // A field's value as its steps keep it, and back.
+    bool IsMemberSpecies(const TField& field) const;
+    int FieldValue(const TField& field) const;
+    void ShowFieldValue(const TField& field, int value);
     void ShowValue(const TValuePlace& place, int value) override;
     void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) override;
     void ShowBattle(const TRivalBattle& battle);
@@ -206,15 +220,6 @@ private:
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
     std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
 
-    // A control whose value the user edits: the name its steps carry, the member of the
-    // rival's party it stands for (or -1), and the value it showed last, which a change of
-    // its value changes from.
-    struct TField {
-        QWidget* control;
-        QString stepName;
-        int member;
-        int shown;
-    };
     std::vector<TField> fields_;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;

@@ -28,6 +28,16 @@ void SetValueShown(QWidget* control, int value) {
         static_cast<QSpinBox*>(control)->setValue(value);
 }
 
+// A member's species that is not the party's own, the list's selection s left over from the
+// party before, is the value -2 - (s + 1): it differs from the same species picked, so that
+// undoing back to it leaves the byte of no species as it is.
+int LeftOver(int selection) {
+    return -3 - selection;
+}
+bool IsLeftOver(int value) {
+    return value < -1;
+}
+
 } // namespace
 
 TfrmMain::TQuietLoad::~TQuietLoad() {
@@ -87,16 +97,36 @@ void TfrmMain::ConnectEditTracking() {
 
 // ---- History ----
 
+bool TfrmMain::IsMemberSpecies(const TField& field) const {
+    return field.member >= 0 && qobject_cast<QComboBox*>(field.control);
+}
+
+int TfrmMain::FieldValue(const TField& field) const {
+    const int shown = ValueShown(field.control);
+    if (IsMemberSpecies(field) && !ownSpecies_[static_cast<std::size_t>(field.member)])
+        return LeftOver(shown);
+    return shown;
+}
+
+void TfrmMain::ShowFieldValue(const TField& field, int value) {
+    if (IsMemberSpecies(field)) {
+        ownSpecies_[static_cast<std::size_t>(field.member)] = !IsLeftOver(value);
+        if (IsLeftOver(value))
+            value = LeftOver(value);
+    }
+    SetValueShown(field.control, value);
+}
+
 void TfrmMain::ValueEdited(int field) {
     if (loading_ > 0)
         return;
     TField& edited = fields_[static_cast<std::size_t>(field)];
-    const int before = edited.shown;
-    const int after = ValueShown(edited.control);
-    edited.shown = after;
-    const bool species = qobject_cast<QComboBox*>(edited.control) != nullptr;
-    if (edited.member >= 0 && species)
+    // A species the user picks is the party's own.
+    if (IsMemberSpecies(edited))
         ownSpecies_[static_cast<std::size_t>(edited.member)] = true;
+    const int before = edited.shown;
+    const int after = FieldValue(edited);
+    edited.shown = after;
     if (document_.IsOpen() && before != after)
         document_.History().push(new TValueStep(
             *this, edited.stepName, {field, edited.member >= 0, battle_}, before, after, editRun_));
@@ -105,7 +135,7 @@ void TfrmMain::ValueEdited(int field) {
 
 void TfrmMain::RememberShownValues() {
     for (TField& field : fields_)
-        field.shown = ValueShown(field.control);
+        field.shown = FieldValue(field);
 }
 
 void TfrmMain::ShowValue(const TValuePlace& place, int value) {
@@ -114,12 +144,9 @@ void TfrmMain::ShowValue(const TValuePlace& place, int value) {
     const TQuietLoad quiet(*this);
     const TField& field = fields_[static_cast<std::size_t>(place.field)];
     PageControl1->setCurrentWidget(place.inBattle ? TabSheet2 : TabSheet1);
-    if (place.inBattle) {
+    if (place.inBattle)
         ShowBattle(place.battle);
-        if (qobject_cast<QComboBox*>(field.control))
-            ownSpecies_[static_cast<std::size_t>(field.member)] = true;
-    }
-    SetValueShown(field.control, value);
+    ShowFieldValue(field, value);
     // What the user's own change runs besides.
     if (field.control == cmbStart1)
         cmbStart1Change();

@@ -279,6 +279,37 @@ private slots:
         QCOMPARE(fixtures::ReadFile(path.toStdString()), applied.image.Bytes());
     }
 
+    // A byte of no species shows the species the list had before, which is not the party's
+    // own: a pick there undone comes back to that, and leaving the battle or saving then
+    // leaves the byte as it was.
+    void undoingAPickOverAByteOfNoSpeciesKeepsTheByte() {
+        TBytes rom = fixtures::BuildRom(TGameVersion::Red);
+        const std::size_t member2 = 0x3A200 + 3; // Cerulean City, case 1, member 2's species
+        for (int byte = 0; byte < 256 && IndexToSpecies(rom[member2]); ++byte)
+            rom[member2] = static_cast<std::uint8_t>(byte);
+        const QString path = OpenRom(*w, *dir, rom);
+        Show(1, 1);
+        auto* species = w->Main<QComboBox>("cmbRival2");
+        const QString leftOver = species->currentText();
+        PickSpecies(species, SpeciesNamed("Mew"));
+        QVERIFY(Modified());
+
+        Undo()->trigger();
+        QCOMPARE(species->currentText(), leftOver);
+        QVERIFY(!Modified());
+        Show(2, 1);
+        QVERIFY(!Modified());
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString()), rom);
+
+        // Redone, Mew is the party's own again, and Save writes it.
+        Redo()->trigger();
+        QCOMPARE(Location(), 1);
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString())[member2],
+                 SpeciesToIndex(SpeciesNamed("Mew")));
+    }
+
     void theRivalFollowingTheStartersIsOneStep_data() {
         QTest::addColumn<TGameVersion>("version");
         QTest::addColumn<QString>("silphCo");
