@@ -56,6 +56,7 @@ class TfrmMain : public QMainWindow, private Ui::TfrmMain, private TStepView {
     Q_OBJECT
 public:
     explicit TfrmMain(TUserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The window that Help, About shows; start-up makes it after this one.
     void SetAboutWindow(TfrmAbout* about) { frmAbout = about; }
@@ -115,8 +116,8 @@ public:
     const std::optional<TRomImage>& Image() const { return document_.Stream(); }
     const QString& VersionName() const { return document_.VersionName(); }
     const QString& RomPath() const { return document_.Path(); }
-    // Whether Save would change the file: edits in the controls, or in the image after a
-    // save that failed.
+    // Whether Save would change the file: edits in the controls, or in the image (battles
+    // left, or a save that failed).
     bool HasUnsavedEdits() const;
 
 protected:
@@ -226,6 +227,7 @@ private:
     // Changes of one control in one run of the user's work on it make one step; leaving the
     // control, Enter, a load, Undo and Redo start a new run.
     int editRun_ = 0;
+    QMetaObject::Connection focusMoves_; // the application's, which outlives the window
 
     TDocument document_;                   // nothing open until an accepted Open
     TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show

@@ -92,7 +92,12 @@ void TfrmMain::ConnectEditTracking() {
             level->installEventFilter(this);
         }
     }
-    connect(qApp, &QApplication::focusChanged, this, [this] { ++editRun_; });
+    focusMoves_ = connect(qApp, &QApplication::focusChanged, this, [this] { ++editRun_; });
+}
+
+TfrmMain::~TfrmMain() {
+    // Focus moves while the controls are destroyed, after this window's own members.
+    disconnect(focusMoves_);
 }
 
 // ---- History ----
