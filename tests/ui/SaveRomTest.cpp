@@ -136,15 +136,6 @@ const TEditCase EditCases[] = {
      }},
 };
 
-// A member of a rival's party as the user leaves it.
-struct TMemberLeft {
-    int location;
-    int caseNumber; // NoCase where the battle has none
-    int slot;
-    const char* species;
-    int level;
-};
-
 // Two battles edited one after the other, and two cases of one of them.
 const struct {
     const char* name;
@@ -158,16 +149,6 @@ const struct {
      TGameVersion::Yellow,
      {{1, NoCase, 1, "Onix", 20}, {4, 1, 2, "Mew", 55}, {4, 3, 3, "Gengar", 40}}},
 };
-
-void ShowBattle(TWindows& w, const TMemberLeft& edit) {
-    ClickLocation(w, edit.location);
-    if (edit.caseNumber != NoCase)
-        ClickCase(w, edit.caseNumber);
-}
-
-QByteArray Named(const char* prefix, int slot) {
-    return prefix + QByteArray::number(slot);
-}
 
 QString OffsetList(const std::vector<std::size_t>& offsets) {
     QStringList list;
@@ -246,19 +227,13 @@ private slots:
         const auto& scenario = Scenarios[row];
         const TBytes original = fixtures::BuildRom(scenario.version);
         const QString path = OpenRom(*w, *dir, original);
-        w->Main<QTabWidget>("PageControl1")->setCurrentIndex(1);
-        for (const TMemberLeft& edit : scenario.edits) {
-            ShowBattle(*w, edit);
-            Pick(*w, Named("cmbRival", edit.slot).constData(), edit.species);
-            SetLevel(*w, Named("txtrlevel", edit.slot).constData(), edit.level);
-        }
+        for (const TMemberLeft& edit : scenario.edits)
+            LeaveMember(*w, edit);
         // Each battle picked again shows what the user left there.
         for (const TMemberLeft& edit : scenario.edits) {
-            ShowBattle(*w, edit);
-            QCOMPARE(w->Main<QComboBox>(Named("cmbRival", edit.slot).constData())->currentText(),
-                     QString::fromUtf8(edit.species));
-            QCOMPARE(w->Main<QSpinBox>(Named("txtrlevel", edit.slot).constData())->value(),
-                     edit.level);
+            ShowBattle(*w, edit.location, edit.caseNumber);
+            QCOMPARE(MemberSpecies(*w, edit.slot)->currentText(), QString::fromUtf8(edit.species));
+            QCOMPARE(MemberLevel(*w, edit.slot)->value(), edit.level);
         }
         QVERIFY(w->frmMain->isWindowModified());
         w->frmMain->mnuSaveClick();

@@ -66,19 +66,6 @@ const TValueRow ValueRows[] = {
      11, "Rival's Starter Level"},
 };
 
-// A member of a rival's party as the user leaves it.
-struct TMemberLeft {
-    int location;
-    int caseNumber;
-    int slot;
-    const char* species;
-    int level;
-};
-
-QByteArray Named(const char* prefix, int slot) {
-    return prefix + QByteArray::number(slot);
-}
-
 } // namespace
 
 class UndoRedoTest : public TWindowTestCase {
@@ -91,33 +78,12 @@ private:
     bool Modified() const { return w->frmMain->isWindowModified(); }
     int Location() const { return w->Main<QListWidget>("lstLocation")->currentRow(); }
 
-    void Show(int location, int caseNumber) {
-        Pages()->setCurrentIndex(1);
-        ClickLocation(*w, location);
-        if (caseNumber != NoCase)
-            ClickCase(*w, caseNumber);
-    }
-
-    // As a user types a number: the whole text selected, then the digits, then Enter.
-    static void TypeLevel(QSpinBox* edit, int level) {
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::number(level));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
     // The value a control shows: a species list's selection or a level.
     int ValueOf(const char* control) const {
         if (auto* combo =
                 qobject_cast<QComboBox*>(FindNamed(w->frmMain.get(), QString::fromUtf8(control))))
             return combo->currentIndex();
         return w->Main<QSpinBox>(control)->value();
-    }
-
-    void Set(const TMemberLeft& member) {
-        Show(member.location, member.caseNumber);
-        PickSpecies(w->Main<QComboBox>(Named("cmbRival", member.slot).constData()),
-                    SpeciesNamed(member.species));
-        TypeLevel(w->Main<QSpinBox>(Named("txtrlevel", member.slot).constData()), member.level);
     }
 
 private slots:
@@ -132,7 +98,7 @@ private slots:
         const TValueRow& value = ValueRows[row];
         OpenRom(*w, *dir, fixtures::BuildRom(value.version), "game.gb");
         if (value.location >= 0)
-            Show(value.location, value.caseNumber);
+            ShowBattle(*w, value.location, value.caseNumber);
         QVERIFY(!Undo()->isEnabled() && !Redo()->isEnabled());
         QCOMPARE(Undo()->text(), QStringLiteral("&Undo"));
         const int before = ValueOf(value.control);
@@ -187,13 +153,13 @@ private slots:
         QFETCH(int, caseNumber);
         QFETCH(int, offset);
         const QString path = OpenRom(*w, *dir, fixtures::BuildRom(version));
-        Show(location, caseNumber);
+        ShowBattle(*w, location, caseNumber);
         auto* member3 = w->Main<QComboBox>("cmbRival3");
         const int before = member3->currentIndex();
         PickSpecies(member3, SpeciesNamed("Gengar"));
         const auto leave = [&] {
-            Show(4, 3);
-            Show(6, 3);
+            ShowBattle(*w, 4, 3);
+            ShowBattle(*w, 6, 3);
             Pages()->setCurrentIndex(0);
         };
         const auto onShow = [&] {
@@ -204,8 +170,9 @@ private slots:
             const bool casesShown = caseNumber != NoCase || version != TGameVersion::Yellow;
             QCOMPARE(!w->Main<QRadioButton>("btnstart1")->isHidden(), casesShown);
             if (caseNumber != NoCase)
-                QVERIFY(
-                    w->Main<QRadioButton>(Named("btnstart", caseNumber).constData())->isChecked());
+                QVERIFY(w->Main<QRadioButton>(
+                             QByteArray("btnstart" + QByteArray::number(caseNumber)).constData())
+                            ->isChecked());
         };
 
         leave();
@@ -235,8 +202,8 @@ private slots:
         const TMemberLeft members[] = {
             {1, 1, 1, "Onix", 20}, {2, 1, 2, "Mew", 55}, {1, 2, 3, "Gengar", 40}};
         for (const TMemberLeft& member : members)
-            Set(member);
-        Show(6, 1);
+            LeaveMember(*w, member);
+        ShowBattle(*w, 6, 1);
 
         // Two steps each, a species and a level, the last member first.
         for (int k = int(std::size(members)) - 1; k >= 0; --k) {
@@ -253,14 +220,14 @@ private slots:
         }
         QVERIFY(!Undo()->isEnabled());
         QVERIFY(!Modified());
-        Show(6, 1); // the last battle on show goes into the image too
+        ShowBattle(*w, 6, 1); // the last battle on show goes into the image too
         QCOMPARE(w->frmMain->Image()->Bytes(), original);
 
         while (Redo()->isEnabled())
             Redo()->trigger();
         for (const TMemberLeft& member : members) {
-            Show(member.location, member.caseNumber);
-            QCOMPARE(w->Main<QComboBox>(Named("cmbRival", member.slot).constData())->currentText(),
+            ShowBattle(*w, member.location, member.caseNumber);
+            QCOMPARE(MemberSpecies(*w, member.slot)->currentText(),
                      QString::fromUtf8(member.species));
         }
         w->frmMain->mnuSaveClick();
@@ -288,7 +255,7 @@ private slots:
         for (int byte = 0; byte < 256 && IndexToSpecies(rom[member2]); ++byte)
             rom[member2] = static_cast<std::uint8_t>(byte);
         const QString path = OpenRom(*w, *dir, rom);
-        Show(1, 1);
+        ShowBattle(*w, 1, 1);
         auto* species = w->Main<QComboBox>("cmbRival2");
         const QString leftOver = species->currentText();
         PickSpecies(species, SpeciesNamed("Mew"));
@@ -297,7 +264,7 @@ private slots:
         Undo()->trigger();
         QCOMPARE(species->currentText(), leftOver);
         QVERIFY(!Modified());
-        Show(2, 1);
+        ShowBattle(*w, 2, 1);
         QVERIFY(!Modified());
         w->frmMain->mnuSaveClick();
         QCOMPARE(fixtures::ReadFile(path.toStdString()), rom);
@@ -335,16 +302,16 @@ private slots:
                 PickSpecies(w->Main<QComboBox>(balls[ball]), *edits.starters[ball]);
         }
         auto* member5 = w->Main<QComboBox>("cmbRival5");
-        Show(4, 1);
+        ShowBattle(*w, 4, 1);
         const QString silphCoBefore = member5->currentText();
-        Show(0, 1);
+        ShowBattle(*w, 0, 1);
         const QString stepBefore = Undo()->text();
         const QStringList before = Snapshot(*w);
         const TBytes imageBefore = w->frmMain->Image()->Bytes();
 
         w->Main<QAction>("mnuRivalFollows")->trigger();
         QCOMPARE(Undo()->text(), QStringLiteral("&Undo The Rival Follows the Starters"));
-        Show(4, 1);
+        ShowBattle(*w, 4, 1);
         QCOMPARE(member5->currentText(), silphCo);
         const QStringList followed = Snapshot(*w);
 
@@ -352,11 +319,11 @@ private slots:
         Undo()->trigger();
         QCOMPARE(Undo()->text(), stepBefore);
         QCOMPARE(member5->currentText(), silphCoBefore);
-        Show(0, 1);
+        ShowBattle(*w, 0, 1);
         QCOMPARE(Snapshot(*w), before);
         QCOMPARE(w->frmMain->Image()->Bytes(), imageBefore);
 
-        Show(4, 1);
+        ShowBattle(*w, 4, 1);
         Redo()->trigger();
         QCOMPARE(Snapshot(*w), followed);
         w->frmMain->mnuSaveClick();
@@ -378,7 +345,7 @@ private slots:
         // Save keeps the history.
         QCOMPARE(Undo()->text(), QStringLiteral("&Undo PokéBall 1 Species"));
 
-        Show(2, 1);
+        ShowBattle(*w, 2, 1);
         TypeLevel(w->Main<QSpinBox>("txtrlevel1"), 61);
         marked(true);
         Undo()->trigger(); // back to the file as saved
@@ -439,24 +406,24 @@ private slots:
         OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
         for (int location = 0; location < LocationCount; ++location)
             for (int caseNumber = 1; caseNumber <= 3; ++caseNumber)
-                Show(location, caseNumber);
+                ShowBattle(*w, location, caseNumber);
         w->frmMain->mnuSaveClick();
         QVERIFY(!Undo()->isEnabled());
 
         // With one step made, the loads and a Save leave exactly that one.
         PickSpecies(w->Main<QComboBox>("cmbRival2"), SpeciesNamed("Mew"));
-        Show(0, 2);
+        ShowBattle(*w, 0, 2);
         w->frmMain->mnuSaveClick();
-        Show(5, 3);
+        ShowBattle(*w, 5, 3);
         Undo()->trigger();
         QVERIFY(!Undo()->isEnabled());
     }
 
     void aFailedSaveKeepsEveryEditAndTheHistory() {
         const QString path = OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
-        Show(1, 1);
+        ShowBattle(*w, 1, 1);
         PickSpecies(w->Main<QComboBox>("cmbRival1"), SpeciesNamed("Onix"));
-        Show(2, 1);
+        ShowBattle(*w, 2, 1);
         TypeLevel(w->Main<QSpinBox>("txtrlevel2"), 55);
         TRefusingFileSystem refusing;
         w->frmMain->SetFileSystem(refusing);
