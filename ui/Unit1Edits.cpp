@@ -96,8 +96,11 @@ void TfrmMain::ConnectEditTracking() {
 }
 
 TfrmMain::~TfrmMain() {
-    // Focus moves while the controls are destroyed, after this window's own members.
+    // The application and the window's own controls report focus leaving them while the
+    // controls are destroyed, after this window's members: none of it may reach the window.
     disconnect(focusMoves_);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 // ---- History ----
