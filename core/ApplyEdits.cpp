@@ -129,6 +129,20 @@ std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,
     return changes;
 }
 
+bool PutBytes(TRomImage& image, const std::vector<TByteChange>& changes, TChangeSide side) {
+    const bool back = side == TChangeSide::Before;
+    for (const TByteChange& change : changes) {
+        const auto at = static_cast<std::int32_t>(change.offset);
+        if (!change.before || change.offset != at ||
+            image.ReadByte(at) != (back ? change.after : *change.before))
+            return false;
+    }
+    for (const TByteChange& change : changes)
+        image.WriteByte(static_cast<std::int32_t>(change.offset),
+                        back ? *change.before : change.after);
+    return true;
+}
+
 std::string ChangesText(const std::vector<TByteChange>& changes) {
     std::string text;
     char line[64];

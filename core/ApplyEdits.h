@@ -38,6 +38,14 @@ struct TByteChange {
 std::vector<TByteChange> ChangedBytes(const std::vector<std::uint8_t>& before,
                                       const std::vector<std::uint8_t>& after);
 
+// Which side of the changes PutBytes writes: Before takes them back, After makes them again.
+enum class TChangeSide { Before, After };
+
+// Puts one side of the changes into the image, but only when every byte holds the other
+// side's, as the changes left it; otherwise nothing is written and the result is false. A
+// byte the image did not have before cannot be taken back: such changes are refused whole.
+bool PutBytes(TRomImage& image, const std::vector<TByteChange>& changes, TChangeSide side);
+
 // One line per change: "0x03A1EF: 0xB1 -> 0x54" ("--" for a byte the image did not have).
 std::string ChangesText(const std::vector<TByteChange>& changes);
 

@@ -1,35 +1,28 @@
+// The form and the handlers of its tabs and of the Edit and Help menus. The File menu's
+// commands are in Unit1Files.cpp, the tracking of edits in Unit1Edits.cpp.
+
 #include "Unit1.h"
 
-#include "RomPathCheck.h"
 #include "Unit2.h"
 #include "UserDialogs.h"
 #include "WindowLook.h"
 
-#include "core/Messages.h"
-#include "core/Opening.h"
-#include "core/Patches.h"
 #include "core/Rules.h"
 #include "core/Starters.h"
 #include "model/RivalFollow.h"
-#include "model/SafeFile.h"
-#include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
-#include "GauntryConfig.h"
-
-#include <QCloseEvent>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QEvent>
-#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
-#include <QMimeData>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace gauntry {
 
@@ -37,10 +30,6 @@ namespace {
 
 // Whether Oak's lab follows the starters, kept between runs.
 const QString LabFollowsKey = QStringLiteral("labFollowsStarters");
-
-QString CopyrightNotice() {
-    return QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE);
-}
 
 QString FromModel(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -61,28 +50,7 @@ std::uint8_t LevelShown(const QSpinBox* edit) {
     return static_cast<std::uint8_t>(edit->value() & 0xFF);
 }
 
-QString InvalidRom() {
-    return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
-}
-
-QString FileName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
-QString Quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
-
-QString FormatName(TPatchFormat format) {
-    return format == TPatchFormat::Ips ? QStringLiteral("IPS") : QStringLiteral("BPS");
-}
-
 } // namespace
-
-TfrmMain::TQuietLoad::~TQuietLoad() {
-    if (--window_.loading_ == 0)
-        window_.RefreshModified();
-}
 
 TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -94,6 +62,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     setFont(WindowFont());
     rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
     rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
+    CollectFields();
     FillItemLists();
     BuildStatusBar();
 
@@ -110,6 +79,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     ConnectStarterTab();
     ConnectRivalBattlesTab();
     ConnectEditTracking();
+    RememberShownValues();
 
     // A ROM dropped anywhere on the window opens: no control of its own takes drops.
     setAcceptDrops(true);
@@ -167,6 +137,23 @@ void TfrmMain::ConnectMenus() {
     if (mnuSaveAs->shortcut().isEmpty())
         mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     recentSeparator_ = mnuOpenRecent->insertSeparator(mnuClearRecent);
+
+    // Edit, Undo and Redo name the step they would take back or make again.
+    QUndoStack& history = document_.History();
+    mnuUndo = history.createUndoAction(mnuEdit, QStringLiteral("&Undo"));
+    mnuRedo = history.createRedoAction(mnuEdit, QStringLiteral("Re&do"));
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    mnuUndo->setShortcuts(QKeySequence::Undo);
+    // Both of the usual keys for Redo, whichever of them the platform names.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    mnuRedo->setShortcuts(redoKeys);
+    mnuEdit->insertActions(mnuRivalFollows, {mnuUndo, mnuRedo});
+    mnuEdit->insertSeparator(mnuRivalFollows);
     // Another window may have changed the list since, or filled it while it was empty and
     // its entry disabled.
     connect(mnuFile, &QMenu::aboutToShow, this, &TfrmMain::RebuildRecentMenu);
@@ -208,20 +195,14 @@ void TfrmMain::ConnectRivalBattlesTab() {
     connect(lstLocation, &QListWidget::itemSelectionChanged, this, &TfrmMain::LocationSelected);
 }
 
-void TfrmMain::ConnectEditTracking() {
-    for (QComboBox* combo : findChildren<QComboBox*>())
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
-            if (loading_ == 0)
-                RefreshModified();
-        });
-    for (QSpinBox* level : findChildren<QSpinBox*>())
-        connect(level, &QSpinBox::valueChanged, this, [this] {
-            if (loading_ == 0)
-                RefreshModified();
-        });
-}
-
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Left unclaimed, the keys reach the menu's Undo and Redo.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QSpinBox*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (mnuUndo->shortcuts().contains(pressed) || mnuRedo->shortcuts().contains(pressed))
+            return true;
+    }
     if (watched == lstLocation->viewport() && event->type() == QEvent::MouseButtonPress)
         pressChangedLocation_ = false;
     if (watched == StatusPanel(3) && event->type() == QEvent::Resize)
@@ -274,112 +255,6 @@ void TfrmMain::SelectLocation(int location) {
     lstLocation->setCurrentRow(location);
 }
 
-// ---- Open and Quit ----
-
-void TfrmMain::mnuOpenClick() {
-    if (!MayDropEdits(QStringLiteral("opening another ROM")))
-        return;
-    PageControl1->setEnabled(false);
-    const std::optional<QString> path = dialogs_.AskRomPath(this);
-    if (!path) {
-        // Cancelled: the window stays as it was, a ROM that was open included.
-        PageControl1->setEnabled(RomStream.has_value());
-        return;
-    }
-    OpenRomFile(*path);
-}
-
-void TfrmMain::OpenRomFromCommandLine(const QString& path) {
-    const QString refusal = ReadOnlyRefusal(path);
-    if (!refusal.isEmpty()) {
-        dialogs_.Warn(this, refusal);
-        return;
-    }
-    PageControl1->setEnabled(false);
-    OpenRomFile(path);
-}
-
-void TfrmMain::OpenRomFile(const QString& path) {
-    // All or nothing: the file goes into a new image, which replaces the open one only once
-    // it has been read whole and names a known game.
-    TOpenedRom rom;
-    try {
-        rom = OpenRom(path.toStdString(), knownReleases_);
-    } catch (const TRomError& error) {
-        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        PageControl1->setEnabled(RomStream.has_value());
-        return;
-    }
-    version_ = rom.version;
-    RomVersion = FromModel(VersionDisplayName(version_));
-    if (version_ == TGameVersion::None)
-        RefuseRom();
-    else
-        AcceptRom(std::move(rom), path);
-}
-
-void TfrmMain::RefuseRom() {
-    const TQuietLoad quiet(*this);
-    dialogs_.Warn(this, InvalidRom());
-    StatusPanel(2)->setText(QStringLiteral("Invalid ROM"));
-    RomStream.reset();
-    romPath_.clear();
-    savedBytes_.clear();
-    ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
-        command->setEnabled(false);
-    PageControl1->setCurrentWidget(TabSheet1);
-    pnlYellow->hide();
-    ShowRedBlueStarterGroups(true);
-    for (QComboBox* combo : {cmbStart1, cmbStart2, cmbStart3, cmbRStart1, cmbRStart2, cmbRStart3})
-        combo->setCurrentIndex(-1);
-    for (QSpinBox* level : {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3})
-        level->setValue(0);
-    PageControl1->setEnabled(false);
-    StatusPanel(1)->setText(CopyrightNotice());
-}
-
-void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
-    const TQuietLoad quiet(*this);
-    RomStream = std::move(rom.image);
-    savedBytes_ = RomStream->Bytes();
-    romPath_ = path;
-    layout_ = rom.layout;
-    recent_.Add(path);
-    RebuildRecentMenu();
-
-    PageControl1->setEnabled(true);
-    SetTabStop(yourChoiceStops_, true);
-    SetTabStop(firstBattleStops_, true);
-    pnlYellow->hide();
-    ShowRedBlueStarterGroups(true);
-    SetTabStop(yellowStops_, false);
-    for (QRadioButton* caseButton : {btnstart1, btnstart2, btnstart3})
-        caseButton->show();
-    GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
-    StatusPanel(2)->setText(RomVersion);
-    ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
-        command->setEnabled(true);
-    // Where this changes the checked button, the case handlers run too; the location
-    // selected next decides what the tab shows.
-    btnstart1->setChecked(true);
-    SelectLocation(0);
-    lstLocationClick();
-    StatusPanel(1)->setText(CopyrightNotice());
-    if (IsYellowOpen())
-        loadyellow();
-    else
-        loadredblue();
-    DescribeCases();
-
-    // The version byte alone cannot tell a translation or a moved game from the English
-    // one; the bytes around the sites can. The user sees the values first, then why to doubt
-    // them.
-    if (layout_.status == TLayoutStatus::Unknown)
-        dialogs_.Warn(this, LayoutWarning());
-}
-
 void TfrmMain::ShowRedBlueStarterGroups(bool shown) {
     // Hidden, not only covered: a screen reader or a click would still reach them.
     for (QWidget* covered : {static_cast<QWidget*>(GroupBox7), static_cast<QWidget*>(GroupBox8),
@@ -409,23 +284,6 @@ void TfrmMain::DescribeCases() {
     }
 }
 
-QString TfrmMain::LayoutWarning() const {
-    return QString::fromStdString(UnknownLayoutWarning(version_, layout_));
-}
-
-void TfrmMain::mnuQuitClick() {
-    close();
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-    // Exit, Alt+F4 and the window's close button all end here.
-    if (!MayDropEdits(QStringLiteral("closing"))) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
-
 void TfrmMain::mnuAboutClick() {
     if (!frmAbout)
         return;
@@ -437,10 +295,10 @@ void TfrmMain::mnuAboutClick() {
 // ---- Starter tab ----
 
 void TfrmMain::loadredblue() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
-    const TRedBlueStarters values = ReadStarterSites(*RomStream, version_);
+    const TRedBlueStarters values = ReadStarterSites(document_.Image(), document_.Version());
     QComboBox* const starters[3] = {cmbStart1, cmbStart2, cmbStart3};
     QComboBox* const rivals[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
     QSpinBox* const levels[3] = {txtrstartlevel1, txtrstartlevel2, txtrstartlevel3};
@@ -458,7 +316,7 @@ void TfrmMain::loadredblue() {
 }
 
 void TfrmMain::loadyellow() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
     SetTabStop(yourChoiceStops_, false);
@@ -469,7 +327,7 @@ void TfrmMain::loadyellow() {
     btnstart1->setText(QStringLiteral("Case 1"));
     btnstart2->setText(QStringLiteral("Case 2"));
     btnstart3->setText(QStringLiteral("Case 3"));
-    const TYellowOpening opening = ReadYellowOpeningSites(*RomStream);
+    const TYellowOpening opening = ReadYellowOpeningSites(document_.Image());
     ShowSpecies(cmbywild, opening.oakCatch.species);
     ShowSpecies(cmbfollow, opening.following);
     ShowSpecies(cmbystart, opening.heroStarter.species);
@@ -484,7 +342,7 @@ void TfrmMain::loadyellow() {
 }
 
 void TfrmMain::StarterChanged(QComboBox* starter, QRadioButton* caseButton) {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     caseButton->setText(starter->currentText());
     caseButton->resize(110, caseButton->height());
@@ -493,9 +351,11 @@ void TfrmMain::StarterChanged(QComboBox* starter, QRadioButton* caseButton) {
 void TfrmMain::cmbStart1Change() {
     StarterChanged(cmbStart1, btnstart1);
 }
+
 void TfrmMain::cmbStart2Change() {
     StarterChanged(cmbStart2, btnstart2);
 }
+
 void TfrmMain::cmbStart3Change() {
     StarterChanged(cmbStart3, btnstart3);
 }
@@ -511,7 +371,7 @@ TRedBlueStarters TfrmMain::StartersShown() const {
 }
 
 std::vector<std::string> TfrmMain::SaveStarterTab() {
-    return WriteStarterTab(*RomStream);
+    return WriteStarterTab(document_.Image());
 }
 
 std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
@@ -524,16 +384,17 @@ std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
         WriteYellowOpeningSites(image, opening);
         return {};
     }
-    return WriteRedBlueStarters(image, version_, StartersShown(), mnuLabFollows->isChecked());
+    return WriteRedBlueStarters(image, document_.Version(), StartersShown(),
+                                mnuLabFollows->isChecked());
 }
 
 void TfrmMain::ShowFollowingNote() {
-    if (!RomStream || !IsYellowOpen())
+    if (!document_.IsOpen() || !IsYellowOpen())
         return;
     TYellowOpening opening;
     opening.heroStarter.species = SpeciesShown(cmbystart);
     opening.following = SpeciesShown(cmbfollow);
-    const auto note = FollowingEvolvesNote(*RomStream, opening);
+    const auto note = FollowingEvolvesNote(document_.Image(), opening);
     const QString text = note ? QString::fromStdString(*note) : QString();
     Label21->setVisible(note.has_value());
     Label21->setToolTip(text);
@@ -543,25 +404,42 @@ void TfrmMain::ShowFollowingNote() {
 // ---- Edit menu ----
 
 void TfrmMain::mnuRivalFollowsClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
-    // The rule reads each party's levels from the image, so the party on show goes in first;
-    // the reload below then shows the result. Nothing is saved.
+    // The rule reads each party's levels from the image, so the party on show goes in first.
+    // It runs on a copy: what it changed there is one step, made and taken back as a whole.
+    // Nothing is saved.
     SaveShownParty();
     const TRivalLines lines = IsYellowOpen() ? YellowRivalLines(SpeciesShown(cmbyrivalstart))
                                              : RedBlueRivalLines(StartersShown().starters);
-    const TRivalFollow follow = RivalFollowsStarters(*RomStream, version_, lines);
+    TRomImage followed = document_.Image();
+    const TRivalFollow follow = RivalFollowsStarters(followed, document_.Version(), lines);
     if (follow.error) {
         dialogs_.Warn(this, QStringLiteral("The rival cannot follow the starters: ") +
                                 QString::fromStdString(*follow.error));
         return;
     }
+    TRivalFollowChange change;
     QComboBox* const firstBattle[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
-    for (const TLineSlot& slot : follow.lineSlots)
-        if (slot.location == LabBattle)
-            ShowSpecies(firstBattle[slot.caseNumber - 1], slot.after);
-    LoadShownParty();
-    RefreshModified();
+    for (std::size_t i = 0; i < 3; ++i)
+        change.firstBattleBefore[i] = firstBattle[i]->currentIndex();
+    change.firstBattleAfter = change.firstBattleBefore;
+    change.bytes = ChangedBytes(document_.Image().Bytes(), followed.Bytes());
+    // The first battle is the Starter tab's to show and Save's to write, from its controls.
+    for (const TLineSlot& slot : follow.lineSlots) {
+        if (slot.location != LabBattle)
+            continue;
+        if (slot.after != NoSpecies)
+            change.firstBattleAfter[static_cast<std::size_t>(slot.caseNumber - 1)] = slot.after;
+        change.bytes.erase(
+            std::remove_if(change.bytes.begin(), change.bytes.end(),
+                           [&](const TByteChange& byte) { return byte.offset == slot.offset; }),
+            change.bytes.end());
+    }
+    if (change.bytes.empty() && change.firstBattleAfter == change.firstBattleBefore)
+        return; // the rival follows them already
+    document_.History().push(new TRivalFollowStep(
+        *this, QStringLiteral("The Rival Follows the Starters"), std::move(change)));
 }
 
 void TfrmMain::mnuLabFollowsClick() {
@@ -573,9 +451,12 @@ void TfrmMain::mnuLabFollowsClick() {
 // ---- Rival battles tab ----
 
 void TfrmMain::lstLocationClick() {
-    if (!RomStream)
+    if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
+    // The party left keeps its edits: they go into the image as Save would write them, and
+    // show again when its battle is picked again.
+    SaveShownParty();
     const bool yellow = IsYellowOpen();
     QRadioButton* const cases[3] = {btnstart1, btnstart2, btnstart3};
     if (yellow)
@@ -585,8 +466,8 @@ void TfrmMain::lstLocationClick() {
     if (location < 0 || location >= LocationCount)
         return;
 
-    if (!LocationHasCases(version_, location)) {
-        battle_ = *FindRivalBattle(version_, location, NoCase);
+    if (!LocationHasCases(document_.Version(), location)) {
+        battle_ = *FindRivalBattle(document_.Version(), location, NoCase);
     } else {
         if (yellow)
             for (QRadioButton* caseButton : cases)
@@ -594,27 +475,31 @@ void TfrmMain::lstLocationClick() {
         // A later checked button overrides an earlier one, as the order of the tests has it.
         for (int caseNumber = FirstCase; caseNumber <= LastCase; ++caseNumber)
             if (cases[caseNumber - 1]->isChecked())
-                battle_ = *FindRivalBattle(version_, location, caseNumber);
+                battle_ = *FindRivalBattle(document_.Version(), location, caseNumber);
     }
 
     StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
                             QString::number(battle_.offset, 16).toUpper());
     LoadShownParty();
+    partyShown_ = true;
 }
 
 void TfrmMain::btnstart1Change() {
     lstLocationClick();
 }
+
 void TfrmMain::btnstart2Change() {
     lstLocationClick();
 }
+
 void TfrmMain::btnstart3Change() {
     lstLocationClick();
 }
 
 void TfrmMain::LoadParty(int size) {
-    if (!RomStream || size < 1 || size > MaxPartySize)
+    if (!document_.IsOpen() || size < 1 || size > MaxPartySize)
         return;
+    const TQuietLoad quiet(*this);
     for (QSpinBox* level : rivalLevels_)
         level->setValue(0);
     for (int k = 0; k < MaxPartySize; ++k)
@@ -626,17 +511,19 @@ void TfrmMain::LoadParty(int size) {
             species->setCurrentIndex(-1);
         species->setEnabled(k < size);
     }
-    const TRivalParty party = ReadRivalParty(*RomStream, battle_);
+    const TRivalParty party = ReadRivalParty(document_.Image(), battle_);
+    ownSpecies_ = {};
     for (int k = 0; k < size; ++k) {
         const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
+        ownSpecies_[static_cast<std::size_t>(k)] = member.species != NoSpecies;
         ShowSpecies(rivalSpecies_[static_cast<std::size_t>(k)], member.species);
         rivalLevels_[static_cast<std::size_t>(k)]->setValue(member.level);
     }
 }
 
 void TfrmMain::SaveParty(int size) {
-    if (RomStream)
-        WriteParty(*RomStream, size);
+    if (document_.IsOpen() && partyShown_)
+        WriteParty(document_.Image(), size);
 }
 
 void TfrmMain::WriteParty(TRomImage& image, int size) const {
@@ -646,12 +533,14 @@ void TfrmMain::WriteParty(TRomImage& image, int size) const {
     party.size = size;
     for (int k = 0; k < size; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        party.members[slot] = {LevelShown(rivalLevels_[slot]), SpeciesShown(rivalSpecies_[slot])};
+        party.members[slot] = {LevelShown(rivalLevels_[slot]),
+                               ownSpecies_[slot] ? SpeciesShown(rivalSpecies_[slot]) : NoSpecies};
     }
     WriteRivalParty(image, battle_, party);
 }
 
 // The handlers by party size are the entry points; the battle on show picks one.
+
 void TfrmMain::LoadShownParty() {
     switch (battle_.size) {
     case 2:
@@ -681,316 +570,33 @@ void TfrmMain::SaveShownParty() {
 void TfrmMain::load2poke() {
     LoadParty(2);
 }
+
 void TfrmMain::load4poke() {
     LoadParty(4);
 }
+
 void TfrmMain::load5poke() {
     LoadParty(5);
 }
+
 void TfrmMain::load6poke() {
     LoadParty(6);
 }
+
 void TfrmMain::save2poke() {
     SaveParty(2);
 }
+
 void TfrmMain::save4poke() {
     SaveParty(4);
 }
+
 void TfrmMain::save5poke() {
     SaveParty(5);
 }
+
 void TfrmMain::save6poke() {
     SaveParty(6);
-}
-
-// ---- Save ----
-
-bool TfrmMain::ConfirmSave() {
-    // Writing at the English sites of a game laid out otherwise overwrites its code.
-    if (layout_.status == TLayoutStatus::Unknown &&
-        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
-        return false;
-    // The game tells the player's choice apart by species, so two equal PokéBalls give the
-    // rival the wrong teams in every later battle.
-    if (IsYellowOpen())
-        return true;
-    const auto starters = StartersShown().starters;
-    const auto equal = EqualStarters(starters);
-    return !equal || dialogs_.AskYesNo(
-                         this, QString::fromStdString(EqualStartersWarning(
-                                   *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                   QStringLiteral(" Save anyway?"));
-}
-
-bool TfrmMain::SaveRomTo(const QString& path) {
-    if (!RomStream || !ConfirmSave())
-        return false;
-    const int location = lstLocation->currentRow();
-    const bool yellow = IsYellowOpen();
-    // The file is written before the user is told so; a failure keeps every edit in the
-    // window and in the image, and the window on the file it had, so that the next Save
-    // writes them again.
-    std::vector<std::string> leftAlone;
-    try {
-        SaveShownParty();
-        leftAlone = SaveStarterTab();
-        RomStream->SaveToFile(path.toStdString(), *fileSystem_);
-    } catch (const TRomError& error) {
-        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        RefreshModified();
-        return false;
-    }
-    const TQuietLoad quiet(*this);
-    romPath_ = path;
-    savedBytes_ = RomStream->Bytes();
-    recent_.Add(path);
-    RebuildRecentMenu();
-    RefreshModified(); // unmarked while the confirmation is up
-    QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
-                           : QStringLiteral("Starter and Rival data saved successfully!");
-    // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
-    for (const std::string& note : leftAlone)
-        saved += QStringLiteral("\n\n") + QString::fromStdString(note);
-    dialogs_.Inform(this, QStringLiteral("Information"), saved);
-    if (yellow)
-        loadyellow();
-    else
-        loadredblue();
-    SelectLocation(location);
-    lstLocationClick();
-    return true;
-}
-
-void TfrmMain::mnuSaveClick() {
-    SaveRomTo(romPath_);
-}
-
-void TfrmMain::mnuSaveAsClick() {
-    if (!RomStream)
-        return;
-    const std::optional<QString> path = dialogs_.AskSaveRomPath(this, romPath_);
-    if (!path)
-        return;
-    if (SameFile(path->toStdString(), romPath_.toStdString())) {
-        SaveRomTo(romPath_);
-        return;
-    }
-    // The window goes on editing the new file, so it is held to what Open asks of a file.
-    const QString refusal = ReadOnlyRefusal(*path);
-    if (!refusal.isEmpty()) {
-        dialogs_.Warn(this, refusal);
-        return;
-    }
-    SaveRomTo(*path);
-}
-
-// ---- Unsaved edits ----
-
-void TfrmMain::WriteShown(TRomImage& image) const {
-    image = *RomStream;
-    WriteParty(image, battle_.size);
-    WriteStarterTab(image);
-}
-
-TRomImage TfrmMain::ImageShown() const {
-    TRomImage image;
-    WriteShown(image);
-    return image;
-}
-
-bool TfrmMain::HasUnsavedEdits() const {
-    if (!RomStream)
-        return false;
-    // Run on every change of a control: the same buffer each time spares a new megabyte.
-    WriteShown(shownScratch_);
-    return shownScratch_.Bytes() != savedBytes_;
-}
-
-void TfrmMain::RefreshModified() {
-    setWindowModified(HasUnsavedEdits());
-    ShowFileName();
-}
-
-bool TfrmMain::MayDropEdits(const QString& before) {
-    if (!HasUnsavedEdits())
-        return true;
-    switch (dialogs_.AskSaveEdits(this, QStringLiteral("Save the edits to %1 before %2?")
-                                            .arg(Quoted(FileName(romPath_)), before))) {
-    case TUnsavedAnswer::Save:
-        return SaveRomTo(romPath_);
-    case TUnsavedAnswer::Discard:
-        return true;
-    case TUnsavedAnswer::Cancel:
-        break;
-    }
-    return false;
-}
-
-void TfrmMain::ShowFileName() {
-    QLabel* panel = StatusPanel(3);
-    const QString name = FileName(romPath_);
-    const QString mark = isWindowModified() ? QStringLiteral("*") : QString();
-    const int room = panel->contentsRect().width() - panel->fontMetrics().horizontalAdvance(mark);
-    panel->setText(panel->fontMetrics().elidedText(name, Qt::ElideMiddle, room) + mark);
-    panel->setToolTip(romPath_.isEmpty() ? QString() : QDir::toNativeSeparators(romPath_));
-    panel->setAccessibleName(
-        romPath_.isEmpty()
-            ? QString()
-            : QStringLiteral("File %1%2")
-                  .arg(name, mark.isEmpty() ? QString() : QStringLiteral(", edited")));
-}
-
-// ---- Export Patch ----
-
-void TfrmMain::mnuExportPatchClick() {
-    if (!RomStream)
-        return;
-    const TRomImage edited = ImageShown();
-    if (edited.Bytes() == savedBytes_) {
-        dialogs_.Inform(this, QStringLiteral("Information"),
-                        QStringLiteral("There is nothing to export: the values shown are those "
-                                       "of %1 as last opened or saved.")
-                            .arg(Quoted(FileName(romPath_))));
-        return;
-    }
-    const QFileInfo rom(romPath_);
-    const std::optional<QString> path = dialogs_.AskPatchPath(
-        this, rom.dir().filePath(rom.completeBaseName() + QStringLiteral(".bps")));
-    if (!path)
-        return;
-    const std::optional<TPatchFormat> format = PatchFormatOf(path->toStdString());
-    if (!format) {
-        dialogs_.ReportError(this, QStringLiteral("No patch was written to %1: a patch's name "
-                                                  "must end in .ips or .bps.")
-                                       .arg(Quoted(*path)));
-        return;
-    }
-    if (SameFile(path->toStdString(), romPath_.toStdString())) {
-        dialogs_.ReportError(this, QStringLiteral("No patch was written: %1 is the ROM itself. "
-                                                  "Please choose another name.")
-                                       .arg(Quoted(*path)));
-        return;
-    }
-    const TPatch patch = MakePatch(*format, savedBytes_, edited.Bytes());
-    if (patch.error) {
-        dialogs_.ReportError(this,
-                             QStringLiteral("No %1 patch was written: %2")
-                                 .arg(FormatName(*format), QString::fromStdString(*patch.error)));
-        return;
-    }
-    try {
-        SaveWholeFile(path->toStdString(), patch.bytes, *fileSystem_);
-    } catch (const TRomError& error) {
-        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        return;
-    }
-    dialogs_.Inform(
-        this, QStringLiteral("Information"),
-        QStringLiteral("%1 patch written to %2.").arg(FormatName(*format), Quoted(*path)));
-}
-
-// ---- Open Recent and dropped files ----
-
-void TfrmMain::OpenGivenRom(const QString& path) {
-    const QString refusal = ReadOnlyRefusal(path);
-    if (!refusal.isEmpty()) {
-        dialogs_.Warn(this, refusal);
-        return;
-    }
-    try {
-        // No release table: this read only asks whether the file is a game at all.
-        if (OpenRom(path.toStdString(), {}).version == TGameVersion::None) {
-            dialogs_.Warn(this, InvalidRom());
-            return;
-        }
-    } catch (const TRomError& error) {
-        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
-        return;
-    }
-    if (!MayDropEdits(QStringLiteral("opening another ROM")))
-        return;
-    // Read again: a Save just now may have written this very file.
-    PageControl1->setEnabled(false);
-    OpenRomFile(path);
-}
-
-void TfrmMain::OpenRecentFile(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        recent_.Remove(path);
-        RebuildRecentMenu();
-        dialogs_.Warn(this, QStringLiteral("%1 no longer exists. It has been removed from the "
-                                           "recent files.")
-                                .arg(Quoted(path)));
-        return;
-    }
-    OpenGivenRom(path);
-}
-
-void TfrmMain::mnuClearRecentClick() {
-    recent_.Clear();
-    RebuildRecentMenu();
-}
-
-void TfrmMain::RebuildRecentMenu() {
-    const QStringList paths = recent_.Paths();
-    mnuOpenRecent->menuAction()->setEnabled(!paths.isEmpty());
-    if (paths == recentShown_)
-        return; // the same file opened again: the entries already say so
-    recentShown_ = paths;
-    for (QAction* action : recentActions_) {
-        mnuOpenRecent->removeAction(action);
-        action->deleteLater(); // it may be the one whose command is running
-    }
-    recentActions_.clear();
-    for (int k = 0; k < paths.size(); ++k) {
-        const QString path = paths[k];
-        QString shown = QDir::toNativeSeparators(path);
-        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(shown), mnuOpenRecent);
-        action->setObjectName(QStringLiteral("mnuRecent%1").arg(k + 1));
-        action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
-        mnuOpenRecent->insertAction(recentSeparator_, action);
-        recentActions_.push_back(action);
-    }
-}
-
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    // Every drop of files is taken, so that one refused can say why.
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TfrmMain::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return;
-    event->acceptProposedAction();
-    // After the drop has returned: the program the file came from waits until then, and the
-    // question and the messages below are modal.
-    const QList<QUrl> urls = event->mimeData()->urls();
-    QMetaObject::invokeMethod(
-        this, [this, urls] { OpenDroppedUrls(urls); }, Qt::QueuedConnection);
-}
-
-void TfrmMain::OpenDroppedUrls(const QList<QUrl>& urls) {
-    if (urls.size() != 1) {
-        dialogs_.Warn(this, QStringLiteral("Please drop one ROM at a time."));
-        return;
-    }
-    if (!urls.front().isLocalFile()) {
-        dialogs_.Warn(this, QStringLiteral("%1 is not a file on this computer. Please drop a "
-                                           "Pokémon Red, Blue or Yellow ROM file.")
-                                .arg(urls.front().toDisplayString()));
-        return;
-    }
-    const QString path = urls.front().toLocalFile();
-    if (QFileInfo(path).isDir()) {
-        dialogs_.Warn(this, QStringLiteral("%1 is a folder. Please drop a Pokémon Red, Blue or "
-                                           "Yellow ROM file.")
-                                .arg(Quoted(path)));
-        return;
-    }
-    OpenGivenRom(path);
 }
 
 } // namespace gauntry

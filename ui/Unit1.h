@@ -1,15 +1,24 @@
 #pragma once
 
-// The editing window. The image of the open ROM (RomStream) is the only store of game data:
-// the handlers read values from it into the controls through the model's readers, the
-// controls hold the user's edits, and Save writes them back through the model's writers,
-// then the whole image over the file it came from, then reads everything back. Nothing
-// reaches the ROM except through Save and Save As, and the window never computes an offset
-// itself.
+// The editing window over one document (TDocument): the open ROM's image, the file as last
+// opened or saved, its path and version. The image is the only store of game data: the
+// handlers read values from it into the controls through the model's readers, the controls
+// hold the user's edits, and Save writes them back through the model's writers, then the
+// whole image over the file it came from, then reads everything back. The rival battle the
+// user leaves is written into the image as Save would write it, so that every battle keeps
+// its edits. Nothing reaches the ROM except through Save and Save As, and the window never
+// computes an offset itself.
 //
-// The bytes of the file as last opened or saved are kept beside the image. What the controls
-// describe, written into a copy of the image as Save would write it, is compared with them:
-// that is whether there are unsaved edits, and what Export Patch writes.
+// What the controls describe, written into a copy of the image as Save would write it, is
+// compared with the file as last opened or saved: that is whether there are unsaved edits,
+// and what Export Patch writes.
+//
+// Each change of a value by the user is a step of the document's history (EditSteps.h);
+// loads by the window itself never are. Undo and Redo put the value back through the window,
+// which first brings its place on show.
+//
+// Unit1.cpp holds the form and the handlers of its tabs and of the Edit and Help menus,
+// Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark.
 
 #include "ui_Unit1.h"
 
@@ -19,6 +28,8 @@
 #include "model/RivalBattles.h"
 #include "model/RomImage.h"
 
+#include "Document.h"
+#include "EditSteps.h"
 #include "RecentFiles.h"
 
 #include <QMainWindow>
@@ -41,10 +52,11 @@ class TUserDialogs;
 struct TOpenedRom;
 struct TRedBlueStarters;
 
-class TfrmMain : public QMainWindow, private Ui::TfrmMain {
+class TfrmMain : public QMainWindow, private Ui::TfrmMain, private TStepView {
     Q_OBJECT
 public:
     explicit TfrmMain(TUserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The window that Help, About shows; start-up makes it after this one.
     void SetAboutWindow(TfrmAbout* about) { frmAbout = about; }
@@ -101,11 +113,11 @@ public:
     QLabel* StatusPanel(int panel) const;
 
     // What is open: the image, its version's display name, the file it came from.
-    const std::optional<TRomImage>& Image() const { return RomStream; }
-    const QString& VersionName() const { return RomVersion; }
-    const QString& RomPath() const { return romPath_; }
-    // Whether Save would change the file: edits in the controls, or in the image after a
-    // save that failed.
+    const std::optional<TRomImage>& Image() const { return document_.Stream(); }
+    const QString& VersionName() const { return document_.VersionName(); }
+    const QString& RomPath() const { return document_.Path(); }
+    // Whether Save would change the file: edits in the controls, or in the image (battles
+    // left, or a save that failed).
     bool HasUnsavedEdits() const;
 
 protected:
@@ -115,8 +127,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Loads by the window itself: the unsaved-edits check runs once, when the last one ends,
-    // rather than for every control a load sets.
+    // Loads by the window itself: they make no step, and the unsaved-edits check runs once,
+    // when the last one ends, rather than for every control a load sets.
     class TQuietLoad {
     public:
         explicit TQuietLoad(TfrmMain& window) : window_(window) { ++window_.loading_; }
@@ -133,12 +145,13 @@ private:
     void ConnectMenus();
     void ConnectStarterTab();
     void ConnectRivalBattlesTab();
+    void CollectFields();
     void ConnectEditTracking();
     void LocationChangedByUser();
     void LocationClickedByUser();
     void LocationSelected();
 
-    bool IsYellowOpen() const { return IsYellow(version_); }
+    bool IsYellowOpen() const { return IsYellow(document_.Version()); }
     struct TTabStopGroup {
         std::vector<std::pair<QWidget*, Qt::FocusPolicy>> controls; // and their own policies
         bool on = true;
@@ -165,6 +178,27 @@ private:
     TRedBlueStarters StartersShown() const;
     void ShowFollowingNote();
 
+    // A control whose value the user edits: the name its steps carry, the member of the
+    // rival's party it stands for (or -1), and its value as last shown (FieldValue), which a
+    // change of the control changes from.
+    struct TField {
+        QWidget* control;
+        QString stepName;
+        int member;
+        int shown;
+    };
+
+    // The history: a user's change of a value becomes a step; undoing or redoing one shows it.
+    void ValueEdited(int field);
+    void RememberShownValues();
+    // A field's value as its steps keep it, and back.
+    bool IsMemberSpecies(const TField& field) const;
+    int FieldValue(const TField& field) const;
+    void ShowFieldValue(const TField& field, int value);
+    void ShowValue(const TValuePlace& place, int value) override;
+    void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) override;
+    void ShowBattle(const TRivalBattle& battle);
+
     // The image that Save would write now.
     TRomImage ImageShown() const;
     void WriteShown(TRomImage& image) const;
@@ -187,16 +221,21 @@ private:
     TTabStopGroup yourChoiceStops_, firstBattleStops_, yellowStops_;
     std::vector<TKnownRelease> knownReleases_{KnownReleases.begin(), KnownReleases.end()};
 
-    // The editing state: the open image (none until an accepted Open), its version and that
-    // version's display name, the rival battle on show, and the file it was loaded from.
-    std::optional<TRomImage> RomStream;
-    TGameVersion version_ = TGameVersion::None;
-    QString RomVersion;
-    TRivalBattle battle_{0, NoCase, 0, 0};
-    QString romPath_;
-    TLayoutReport layout_;                 // of the open image, checked when it was opened
-    std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
-    mutable TRomImage shownScratch_;       // the unsaved-edits check's own copy
+    std::vector<TField> fields_;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    // Changes of one control in one run of the user's work on it make one step; leaving the
+    // control, Enter, a load, Undo and Redo start a new run.
+    int editRun_ = 0;
+    QMetaObject::Connection focusMoves_; // the application's, which outlives the window
+
+    TDocument document_;                   // nothing open until an accepted Open
+    TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show
+    bool partyShown_ = false;              // whether the party controls show battle_ of this file
+    // Whether member k's species is the party's own, read or picked, and not one that a byte of
+    // no species left from another party: only the party's own is written.
+    std::array<bool, MaxPartySize> ownSpecies_{};
+    mutable TRomImage shownScratch_; // the unsaved-edits check's own copy
 
     TRecentFiles recent_;
     QSettings* settings_ = nullptr;

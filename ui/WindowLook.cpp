@@ -1,5 +1,7 @@
 #include "WindowLook.h"
 
+#include "GauntryConfig.h"
+
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE names a function in the global namespace.
@@ -8,6 +10,10 @@ static void InitResourcesOnce() {
 }
 
 namespace gauntry {
+
+QString CopyrightNotice() {
+    return QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE);
+}
 
 QFont WindowFont() {
     QFont font(QStringLiteral("Calibri"));

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 namespace gauntry {
+
+// The maker's one-line copyright notice, as the build sets it.
+QString CopyrightNotice();
 
 // "Calibri", 13 pixels high; where it is missing, fontconfig's metric twin Carlito stands in.
 QFont WindowFont();

@@ -1,22 +1,30 @@
 // The window's Open and Save in the offscreen window, on a 1 MiB image: the time from the
 // user's choice to the filled tabs, and from Save to the tabs read back. Compare with the
 // core's own load-and-read and write-and-save (model_bench): the window should add little.
-// Wall-clock time, since a save waits on the disk.
+// Wall-clock time, since a save waits on the disk. Then an edit, from the change in a control
+// to the window updated, and the memory its history holds.
 
 #include "fixtures/RomFixture.h"
 #include "model/LayoutCheck.h"
 #include "model/RivalBattles.h"
+#include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QSpinBox>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace gauntry;
 
@@ -134,6 +142,76 @@ void BM_EditToMarked(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_EditToMarked)->DenseRange(0, 2);
+
+// Edits that alternate between two members of the party on show, so that no edit continues
+// the one before: from the change in a control to the window updated, its mark and its Edit
+// menu included.
+void BM_EditToUpdated(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    bench.window.mnuOpenClick();
+    QSpinBox* const levels[2] = {
+        bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel1")),
+        bench.window.findChild<QSpinBox*>(QStringLiteral("txtrlevel2")),
+    };
+    int round = 0;
+    for (auto _ : state) {
+        levels[round % 2]->setValue(1 + round / 2 % 100);
+        ++round;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_EditToUpdated)->DenseRange(0, 2);
+
+#if defined(__GLIBC__)
+// The heap in use, as the C library counts it: Qt allocates its private data with new and
+// its strings with malloc, and both end up here.
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// The memory a history of 200 steps holds: the heap in use after 200 edits that each start a
+// step of their own, less the heap in use before them. Open starts every round with an empty
+// history. The edits alternate between two members, or between a PokéBall and The Rival
+// Follows the Starters, whose step keeps the bytes it changed in the parties.
+void BM_HistoryOf200Steps(benchmark::State& state) {
+    const bool rivalFollows = state.range(1) != 0;
+    TBench bench(Versions[state.range(0)]);
+    auto* window = &bench.window;
+    QSpinBox* const levels[2] = {
+        window->findChild<QSpinBox*>(QStringLiteral("txtrlevel1")),
+        window->findChild<QSpinBox*>(QStringLiteral("txtrlevel2")),
+    };
+    auto* ball = window->findChild<QComboBox*>(QStringLiteral("cmbStart2"));
+    auto* rivalStarter = window->findChild<QComboBox*>(QStringLiteral("cmbyrivalstart"));
+    auto* follow = window->findChild<QAction*>(QStringLiteral("mnuRivalFollows"));
+    const int lines[2] = {*FindSpecies("Pikachu"), *FindSpecies("Eevee")};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->mnuOpenClick();
+        const std::size_t before = HeapInUse();
+        state.ResumeTiming();
+        for (int step = 0; step < 200; ++step) {
+            if (!rivalFollows)
+                levels[step % 2]->setValue(1 + step / 2 % 100);
+            else if (step % 2 == 0)
+                (IsYellow(Versions[state.range(0)]) ? rivalStarter : ball)
+                    ->setCurrentIndex(lines[step / 2 % 2]);
+            else
+                follow->trigger();
+        }
+        state.PauseTiming();
+        bytes = HeapInUse() - before;
+        state.ResumeTiming();
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+    state.counters["bytes_per_step"] = static_cast<double>(bytes) / 200;
+}
+BENCHMARK(BM_HistoryOf200Steps)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"version", "rivalFollows"})
+    ->Iterations(20);
+#endif
 
 // The check alone, with an edit pending, as the question before Open and Quit runs it.
 void BM_UnsavedEditsCheck(benchmark::State& state) {

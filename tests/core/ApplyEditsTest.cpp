@@ -128,5 +128,47 @@ TEST(ChangedBytes, ListsEachChangeAndEachByteAddedInOffsetOrder) {
     EXPECT_EQ(ChangesText(changes), "0x000001: 0x02 -> 0x09\n0x000003: -- -> 0x04\n");
 }
 
+TEST(PutBytes, TakesEveryChangedByteBackAndMakesItAgain) {
+    const TRomImage before = fixtures::BuildImage(TGameVersion::Red);
+    const auto last = static_cast<std::int32_t>(before.Size() - 1);
+    TRomImage after = before;
+    // The first and the last byte, two side by side, one on each side of a page's end.
+    for (const std::int32_t at : {0, 0x1FFF, 0x2000, 0x3A1EF, 0x3A1F0, last})
+        after.WriteByte(at, static_cast<std::uint8_t>(*before.ReadByte(at) ^ 0x5A));
+    const auto changes = ChangedBytes(before.Bytes(), after.Bytes());
+    ASSERT_EQ(changes.size(), 6u);
+
+    TRomImage image = after;
+    ASSERT_TRUE(PutBytes(image, changes, TChangeSide::Before));
+    EXPECT_EQ(image.Bytes(), before.Bytes());
+    ASSERT_TRUE(PutBytes(image, changes, TChangeSide::After));
+    EXPECT_EQ(image.Bytes(), after.Bytes());
+}
+
+TEST(PutBytes, WritesNothingWhereOneByteIsNotAsTheChangesLeftIt) {
+    const TRomImage before = fixtures::BuildImage(TGameVersion::Blue);
+    TRomImage after = before;
+    after.WriteByte(0x3A1EF, 0x99);
+    after.WriteByte(0x3A20B, 0x99);
+    const auto changes = ChangedBytes(before.Bytes(), after.Bytes());
+
+    // Something else rewrote the second byte since: neither is taken back.
+    TRomImage image = after;
+    image.WriteByte(0x3A20B, 0x98);
+    const std::vector<std::uint8_t> since = image.Bytes();
+    EXPECT_FALSE(PutBytes(image, changes, TChangeSide::Before));
+    EXPECT_EQ(image.Bytes(), since);
+    // Made again over changes never taken back: refused the same way.
+    image = after;
+    EXPECT_FALSE(PutBytes(image, changes, TChangeSide::After));
+    EXPECT_EQ(image.Bytes(), after.Bytes());
+
+    // A byte the image grew by has nothing to go back to.
+    after.WriteByte(static_cast<std::int32_t>(before.Size()), 0x01);
+    image = after;
+    EXPECT_FALSE(PutBytes(image, ChangedBytes(before.Bytes(), after.Bytes()), TChangeSide::Before));
+    EXPECT_EQ(image.Bytes(), after.Bytes());
+}
+
 } // namespace
 } // namespace gauntry

@@ -4,9 +4,12 @@
 #include "WindowHarness.h"
 
 #include "core/Patches.h"
+#include "core/Starters.h"
 #include "fixtures/PatchAppliers.h"
 #include "model/FileSystem.h"
+#include "model/RivalBattles.h"
 #include "model/Species.h"
+#include "model/StarterSites.h"
 
 #include <QAction>
 #include <QDir>
@@ -132,6 +135,41 @@ private slots:
         const auto patched = fixtures::ApplyIps(saved, patch, problem);
         QVERIFY2(patched, problem.c_str());
         QCOMPARE((*patched)[0x3A1E7], std::uint8_t(12));
+    }
+
+    // An edit, a change of battle, an edit there, then Export Patch: the patch holds both, as
+    // the model's writers make them.
+    void thePatchHoldsTheEditsOfTheBattleLeftBeforeIt() {
+        const TBytes original = fixtures::BuildRom(TGameVersion::Red);
+        const QString rom = OpenRom(*w, *dir, original, "red.gb");
+        ClickLocation(*w, 1);
+        Pick(*w, "cmbRival1", "Onix");
+        ClickLocation(*w, 2);
+        w->Main<QSpinBox>("txtrlevel2")->setValue(55);
+        const fs::path patchFile = *dir / "edits.bps";
+        w->dialogs.patchPaths.push_back(PathText(patchFile));
+
+        w->Main<QAction>("mnuExportPatch")->trigger();
+
+        TRomImage expected(original);
+        const auto edit = [&](int location, int slot, std::optional<int> species,
+                              std::optional<std::uint8_t> level) {
+            const TRivalBattle battle = *FindRivalBattle(TGameVersion::Red, location, 1);
+            TRivalParty party = ReadRivalParty(expected, battle);
+            TLevelSpecies& member = party.members[static_cast<std::size_t>(slot - 1)];
+            member.species = species.value_or(member.species);
+            member.level = level.value_or(member.level);
+            WriteRivalParty(expected, battle, party);
+        };
+        edit(1, 1, SpeciesNamed("Onix"), std::nullopt);
+        edit(2, 2, std::nullopt, 55);
+        WriteRedBlueStarters(expected, TGameVersion::Red,
+                             ReadStarterSites(expected, TGameVersion::Red), true);
+        std::string problem;
+        const auto patched = fixtures::ApplyBps(original, fixtures::ReadFile(patchFile), problem);
+        QVERIFY2(patched, problem.c_str());
+        QCOMPARE(*patched, expected.Bytes());
+        QCOMPARE(fixtures::ReadFile(rom.toStdString()), original);
     }
 
     void withNothingToExportItSaysSoAndWritesNothing_data() {

@@ -264,8 +264,13 @@ private slots:
         QCOMPARE(help->title(), QStringLiteral("&Help"));
         QCOMPARE(bar->actions(),
                  (QList<QAction*>{file->menuAction(), edit->menuAction(), help->menuAction()}));
-        QCOMPARE(edit->actions(), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
-                                                   w->Main<QAction>("mnuLabFollows")}));
+        const QList<QAction*> editItems = edit->actions();
+        QCOMPARE(editItems.size(), 5);
+        QCOMPARE(editItems.mid(0, 2),
+                 (QList<QAction*>{w->Main<QAction>("mnuUndo"), w->Main<QAction>("mnuRedo")}));
+        QVERIFY(editItems[2]->isSeparator());
+        QCOMPARE(editItems.mid(3), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
+                                                    w->Main<QAction>("mnuLabFollows")}));
         QVERIFY(w->Main<QAction>("mnuLabFollows")->isCheckable());
         QCOMPARE(file->actions(),
                  (QList<QAction*>{w->Main<QAction>("mnuOpen"),
@@ -288,6 +293,8 @@ private slots:
             {"mnuClearRecent", "&Clear Menu", QKeySequence(), false},
             {"mnuBreak", "", QKeySequence(), false},
             {"mnuQuit", "Quit", QKeySequence(Qt::ALT | Qt::Key_F4), true},
+            {"mnuUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+            {"mnuRedo", "Re&do", QKeySequence::keyBindings(QKeySequence::Redo).value(0), false},
             {"mnuRivalFollows", "The &Rival Follows the Starters",
              QKeySequence(Qt::CTRL | Qt::Key_R), false},
             {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},

@@ -1,5 +1,5 @@
 // The Rival battles tab: every location and case, what a user action runs, and edits that a
-// change of battle drops.
+// change of battle keeps.
 
 #include "WindowHarness.h"
 
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!Species(5)->isEnabled() && !Level(6)->isEnabled());
     }
 
-    void editsAreDroppedOnAChangeOfBattle() {
+    void editsAreKeptOnAChangeOfBattle() {
         Open(fixtures::BuildRom(TGameVersion::Blue));
         ClickLocation(*w, 2);
         const int level = Level(2)->value();
@@ -157,15 +157,47 @@ private slots:
         Level(2)->setValue(level + 1);
         PickSpecies(Species(2), species + 1);
         ClickLocation(*w, 3);
+        QCOMPARE(Level(2)->value(), int(w->frmMain->Image()->Bytes()[0x3A420 + 2]));
         ClickLocation(*w, 2);
-        QCOMPARE(Level(2)->value(), level);
-        QCOMPARE(Species(2)->currentIndex(), species);
+        QCOMPARE(Level(2)->value(), level + 1);
+        QCOMPARE(Species(2)->currentIndex(), species + 1);
 
-        // A change of case drops them as well.
-        Level(2)->setValue(level + 1);
+        // A change of case keeps them as well, in each case apart.
         ClickCase(*w, 2);
+        QCOMPARE(Level(2)->value(), int(w->frmMain->Image()->Bytes()[0x3A40C + 2]));
+        Level(2)->setValue(level + 7);
         ClickCase(*w, 1);
-        QCOMPARE(Level(2)->value(), level);
+        QCOMPARE(Level(2)->value(), level + 1);
+        ClickCase(*w, 2);
+        QCOMPARE(Level(2)->value(), level + 7);
+        QVERIFY(w->frmMain->isWindowModified());
+    }
+
+    // A species byte of no species shows the species left from the party before, as the list
+    // cannot show it; leaving the battle, or saving it, must not write that species there.
+    void aByteOfNoSpeciesStaysUnlessASpeciesIsPicked() {
+        auto rom = fixtures::BuildRom(TGameVersion::Red);
+        const std::size_t member2 = 0x3A200 + 3; // Cerulean City, case 1, member 2's species
+        for (int byte = 0; byte < 256; ++byte)
+            if (!IndexToSpecies(static_cast<std::uint8_t>(byte))) {
+                rom[member2] = static_cast<std::uint8_t>(byte);
+                break;
+            }
+        const QString path = OpenRom(*w, *dir, rom);
+        ClickLocation(*w, 1);
+        QCOMPARE(Species(2)->currentIndex(), IndexToSpecies(rom[0x3A1EE + 3]).value());
+        ClickLocation(*w, 2);
+        QVERIFY(!w->frmMain->isWindowModified());
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString())[member2], rom[member2]);
+
+        // Picked by the user, it is the party's own.
+        ClickLocation(*w, 1);
+        PickSpecies(Species(2), SpeciesNamed("Mew"));
+        ClickLocation(*w, 2);
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString())[member2],
+                 SpeciesToIndex(SpeciesNamed("Mew")));
     }
 
     void aLevelAboveHundredShowsAsHundred() {

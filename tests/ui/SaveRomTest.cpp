@@ -3,8 +3,11 @@
 
 #include "WindowHarness.h"
 
+#include "core/Starters.h"
+#include "model/RivalBattles.h"
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
+#include "model/YellowOpening.h"
 
 #include "model/ExpectedSites.h"
 #include "model/FileSystem.h"
@@ -80,14 +83,15 @@ const TEditCase EditCases[] = {
          return std::map<std::int32_t, std::uint8_t>{{0x3A4AE + 10, 70},
                                                      {0x3A4AE + 11, Byte("Dragonite")}};
      }},
-    {"Blue: Route 22 (1), case 2, member 2; the four bytes behind it untouched", TGameVersion::Blue,
+    {"Blue: Route 22 (1), member 2 in cases 1 and 2; the bytes behind each party untouched",
+     TGameVersion::Blue,
      [](TWindows& w) {
          SetLevel(w, "txtrlevel2", 30);
          ClickCase(w, 2);
          SetLevel(w, "txtrlevel2", 31);
      },
      [] {
-         return std::map<std::int32_t, std::uint8_t>{{0x3A1F4 + 2, 31}};
+         return std::map<std::int32_t, std::uint8_t>{{0x3A1EE + 2, 30}, {0x3A1F4 + 2, 31}};
      }},
     {"Yellow: the whole opening", TGameVersion::Yellow,
      [](TWindows& w) {
@@ -120,15 +124,30 @@ const TEditCase EditCases[] = {
      [] {
          return std::map<std::int32_t, std::uint8_t>{{0x3A4D4 + 9, Byte("Porygon")}};
      }},
-    {"Red: edits to SS Anne, then Silph Co. chosen: nothing of SS Anne is written",
-     TGameVersion::Red,
+    {"Red: edits to SS Anne, then Silph Co. chosen: SS Anne's edits are written", TGameVersion::Red,
      [](TWindows& w) {
          ClickLocation(w, 2);
          SetLevel(w, "txtrlevel1", 99);
          Pick(w, "cmbRival1", "Mew");
          ClickLocation(w, 4);
      },
-     [] { return std::map<std::int32_t, std::uint8_t>{}; }},
+     [] {
+         return std::map<std::int32_t, std::uint8_t>{{0x3A402, 99}, {0x3A403, Byte("Mew")}};
+     }},
+};
+
+// Two battles edited one after the other, and two cases of one of them.
+const struct {
+    const char* name;
+    TGameVersion version;
+    TMemberLeft edits[3];
+} Scenarios[] = {
+    {"Red: Cerulean City, SS Anne, Cerulean City in another case",
+     TGameVersion::Red,
+     {{1, 1, 1, "Onix", 20}, {2, 1, 2, "Mew", 55}, {1, 2, 3, "Gengar", 40}}},
+    {"Yellow: Cerulean City, Silph Co. in two cases",
+     TGameVersion::Yellow,
+     {{1, NoCase, 1, "Onix", 20}, {4, 1, 2, "Mew", 55}, {4, 3, 3, "Gengar", 40}}},
 };
 
 QString OffsetList(const std::vector<std::size_t>& offsets) {
@@ -195,6 +214,50 @@ private slots:
         // A second Save with no edits writes the same file again.
         w->frmMain->mnuSaveClick();
         QCOMPARE(fixtures::ReadFile(path.toStdString()), saved);
+    }
+
+    void everyBattleKeepsItsEditsAndSaveWritesThemAll_data() {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(Scenarios)); ++row)
+            QTest::newRow(Scenarios[row].name) << row;
+    }
+
+    void everyBattleKeepsItsEditsAndSaveWritesThemAll() {
+        QFETCH(int, row);
+        const auto& scenario = Scenarios[row];
+        const TBytes original = fixtures::BuildRom(scenario.version);
+        const QString path = OpenRom(*w, *dir, original);
+        for (const TMemberLeft& edit : scenario.edits)
+            LeaveMember(*w, edit);
+        // Each battle picked again shows what the user left there.
+        for (const TMemberLeft& edit : scenario.edits) {
+            ShowBattle(*w, edit.location, edit.caseNumber);
+            QCOMPARE(MemberSpecies(*w, edit.slot)->currentText(), QString::fromUtf8(edit.species));
+            QCOMPARE(MemberLevel(*w, edit.slot)->value(), edit.level);
+        }
+        QVERIFY(w->frmMain->isWindowModified());
+        w->frmMain->mnuSaveClick();
+
+        // What the model's writers make of the same edits, the Starter tab written as Save
+        // writes it.
+        TRomImage expected(original);
+        for (const TMemberLeft& edit : scenario.edits) {
+            const TRivalBattle battle =
+                *FindRivalBattle(scenario.version, edit.location, edit.caseNumber);
+            TRivalParty party = ReadRivalParty(expected, battle);
+            party.members[static_cast<std::size_t>(edit.slot - 1)] = {
+                static_cast<std::uint8_t>(edit.level), SpeciesNamed(edit.species)};
+            WriteRivalParty(expected, battle, party);
+        }
+        if (scenario.version == TGameVersion::Yellow)
+            WriteYellowOpeningSites(expected, ReadYellowOpeningSites(expected));
+        else
+            WriteRedBlueStarters(expected, scenario.version,
+                                 ReadStarterSites(expected, scenario.version), true);
+        const TBytes saved = fixtures::ReadFile(path.toStdString());
+        const auto wrong = fixtures::Differences(saved, expected.Bytes());
+        QVERIFY2(wrong.empty(), qPrintable(QStringLiteral("wrong bytes at ") + OffsetList(wrong)));
+        QVERIFY(!w->frmMain->isWindowModified());
     }
 
     void theWindowShowsWhatWasSaved() {

@@ -100,8 +100,8 @@ private slots:
             << TGameVersion::Blue << "level and back" << false;
         QTest::newRow("a rival's member, still only in the controls")
             << TGameVersion::Red << "member" << true;
-        QTest::newRow("a rival's member, dropped by a change of location")
-            << TGameVersion::Red << "member, then location" << false;
+        QTest::newRow("a rival's member, kept by a change of location")
+            << TGameVersion::Red << "member, then location" << true;
         QTest::newRow("Yellow's following Pokémon") << TGameVersion::Yellow << "following" << true;
         QTest::newRow("Yellow: the covered Red and Blue controls are not Yellow's values")
             << TGameVersion::Yellow << "covered" << false;

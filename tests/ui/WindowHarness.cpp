@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "model/RivalBattles.h"
 #include "model/Species.h"
 
 #include <QAction>
@@ -136,6 +137,33 @@ void PickSpecies(QComboBox* combo, int position) {
         QTest::keyClick(combo, Qt::Key_Down);
     while (combo->currentIndex() > position)
         QTest::keyClick(combo, Qt::Key_Up);
+}
+
+void ShowBattle(TWindows& w, int location, int caseNumber) {
+    w.Main<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ClickLocation(w, location);
+    if (caseNumber != NoCase)
+        ClickCase(w, caseNumber);
+}
+
+QComboBox* MemberSpecies(const TWindows& w, int slot) {
+    return w.Main<QComboBox>(QByteArray("cmbRival" + QByteArray::number(slot)).constData());
+}
+
+QSpinBox* MemberLevel(const TWindows& w, int slot) {
+    return w.Main<QSpinBox>(QByteArray("txtrlevel" + QByteArray::number(slot)).constData());
+}
+
+void TypeLevel(QSpinBox* edit, int level) {
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(level));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void LeaveMember(TWindows& w, const TMemberLeft& member) {
+    ShowBattle(w, member.location, member.caseNumber);
+    PickSpecies(MemberSpecies(w, member.slot), SpeciesNamed(member.species));
+    TypeLevel(MemberLevel(w, member.slot), member.level);
 }
 
 void DropFiles(TWindows& w, const QList<QUrl>& urls) {

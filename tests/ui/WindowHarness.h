@@ -9,6 +9,7 @@
 #include "ui/UserDialogs.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 
 #include "fixtures/RomFixture.h"
 
@@ -123,6 +124,25 @@ QString OpenRom(TWindows& w, const fixtures::TTempDir& dir, const std::vector<st
 void ClickLocation(TWindows& w, int location);
 void ClickCase(TWindows& w, int caseNumber);
 void PickSpecies(QComboBox* combo, int position);
+
+// The Rival Battles tab as a user picks a battle: the tab, the location, then the case
+// where the battle has one (NoCase where it has none).
+void ShowBattle(TWindows& w, int location, int caseNumber);
+// The species list and the level edit of member `slot` (1 to 6) of the party on show.
+QComboBox* MemberSpecies(const TWindows& w, int slot);
+QSpinBox* MemberLevel(const TWindows& w, int slot);
+// A level as a user types it: the whole text selected, the digits, then Enter.
+void TypeLevel(QSpinBox* edit, int level);
+
+// A member of a rival's party as a user leaves it, and the way there.
+struct TMemberLeft {
+    int location;
+    int caseNumber; // NoCase where the battle has none
+    int slot;
+    const char* species;
+    int level;
+};
+void LeaveMember(TWindows& w, const TMemberLeft& member);
 
 // Drops these files on the main window, as a file manager does, and lets the window act.
 void DropFiles(TWindows& w, const QList<QUrl>& urls);

@@ -1,0 +1,62 @@
+#pragma once
+
+// The ROM the window edits, apart from the controls that show it: the image with the edits
+// taken into it so far (RomStream), the file's bytes as last opened or saved, that file's
+// path, its version, the layout found when it was opened, and the history of the user's
+// edits. Open replaces all of it at once and starts an empty history; nothing reaches the
+// disk except through SaveTo.
+
+#include "core/Opening.h"
+#include "model/FileSystem.h"
+#include "model/GameVersion.h"
+#include "model/LayoutCheck.h"
+#include "model/RomImage.h"
+
+#include <QString>
+#include <QUndoStack>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace gauntry {
+
+class TDocument {
+public:
+    bool IsOpen() const { return RomStream.has_value(); }
+    // An accepted file replaces everything, and nothing can be undone.
+    void Open(TOpenedRom rom, const QString& path);
+    // A refused file: nothing is open, the version is none, and nothing can be undone.
+    void Close();
+
+    // The image; only while a file is open.
+    TRomImage& Image() { return *RomStream; }
+    const TRomImage& Image() const { return *RomStream; }
+    const std::optional<TRomImage>& Stream() const { return RomStream; }
+    TGameVersion Version() const { return version_; }
+    // The version's display name, empty for none.
+    const QString& VersionName() const { return RomVersion; }
+    const QString& Path() const { return path_; }
+    const TLayoutReport& Layout() const { return layout_; }
+    const std::vector<std::uint8_t>& SavedBytes() const { return savedBytes_; }
+
+    // Whether Save would change the file, were it to write `image`.
+    bool DiffersFromSaved(const TRomImage& image) const { return image.Bytes() != savedBytes_; }
+
+    // Writes the image over the file at `path`, which the document then stands for; the
+    // history keeps its steps. Throws TRomError, and then nothing changes.
+    void SaveTo(const QString& path, TFileSystem& fileSystem);
+
+    QUndoStack& History() { return history_; }
+
+private:
+    std::optional<TRomImage> RomStream;
+    TGameVersion version_ = TGameVersion::None;
+    QString RomVersion;
+    QString path_;
+    TLayoutReport layout_;                 // checked when the file was opened
+    std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
+    QUndoStack history_;
+};
+
+} // namespace gauntry
