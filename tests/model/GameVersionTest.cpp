@@ -11,9 +11,11 @@ using namespace gauntry;
 
 namespace {
 
+// The bytes are made when the row runs: gtest copies its rows many times over while it
+// registers them, in every run of the program, whichever test is asked for.
 struct TDetectRow {
     const char* name;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> (*make)();
     TGameVersion expected;
 };
 
@@ -22,58 +24,58 @@ std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t value) {
 }
 
 // 317 bytes of fill whose last byte, the one at 0x13C, is `last`.
-std::vector<std::uint8_t> EndingIn(std::uint8_t last) {
+template <std::uint8_t last> std::vector<std::uint8_t> EndingIn() {
     std::vector<std::uint8_t> bytes = Filled(317, 0x00);
     bytes.back() = last;
     return bytes;
 }
 
+// 400 bytes of zeros with the letter R at `offset`.
+template <std::size_t offset> std::vector<std::uint8_t> LetterAt() {
+    std::vector<std::uint8_t> bytes = Filled(400, 0);
+    bytes[offset] = 0x52;
+    return bytes;
+}
+
+template <TGameVersion version> std::vector<std::uint8_t> Game() {
+    return fixtures::BuildRom(version);
+}
+
 class DetectVersionTest : public testing::TestWithParam<TDetectRow> {};
 
 TEST_P(DetectVersionTest, ReadsTheOneByteAt0x13C) {
-    const TRomImage image(GetParam().bytes);
+    const TRomImage image(GetParam().make());
     EXPECT_EQ(DetectVersion(image), GetParam().expected);
 }
 
 TEST_P(DetectVersionTest, ChangesNothing) {
-    TRomImage image(GetParam().bytes);
+    const std::vector<std::uint8_t> bytes = GetParam().make();
+    TRomImage image(bytes);
     (void)DetectVersion(image);
-    EXPECT_EQ(image.Bytes(), GetParam().bytes);
+    EXPECT_EQ(image.Bytes(), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, DetectVersionTest,
-    testing::Values(
-        TDetectRow{"Empty", {}, TGameVersion::None},
-        // One byte short of the version byte, even when every byte is a version letter.
-        TDetectRow{"Size316AllR", Filled(316, 0x52), TGameVersion::None},
-        TDetectRow{"Size316AllY", Filled(316, 0x59), TGameVersion::None},
-        TDetectRow{"Size317EndingInR", EndingIn(0x52), TGameVersion::Red},
-        TDetectRow{"Size317EndingInB", EndingIn(0x42), TGameVersion::Blue},
-        TDetectRow{"Size317EndingInY", EndingIn(0x59), TGameVersion::Yellow},
-        TDetectRow{"LowerCaseR", EndingIn(0x72), TGameVersion::None},
-        TDetectRow{"LowerCaseB", EndingIn(0x62), TGameVersion::None},
-        TDetectRow{"LowerCaseY", EndingIn(0x79), TGameVersion::None},
-        TDetectRow{"ZeroByte", EndingIn(0x00), TGameVersion::None},
-        TDetectRow{"HighByte", EndingIn(0xD2), TGameVersion::None},
-        // Only 0x13C counts: letters one place off do not.
-        TDetectRow{"LetterAt0x13B",
-                   [] {
-                       auto b = Filled(400, 0);
-                       b[0x13B] = 0x52;
-                       return b;
-                   }(),
-                   TGameVersion::None},
-        TDetectRow{"LetterAt0x13D",
-                   [] {
-                       auto b = Filled(400, 0);
-                       b[0x13D] = 0x52;
-                       return b;
-                   }(),
-                   TGameVersion::None},
-        TDetectRow{"RedGame", fixtures::BuildRom(TGameVersion::Red), TGameVersion::Red},
-        TDetectRow{"BlueGame", fixtures::BuildRom(TGameVersion::Blue), TGameVersion::Blue},
-        TDetectRow{"YellowGame", fixtures::BuildRom(TGameVersion::Yellow), TGameVersion::Yellow}),
+    testing::Values(TDetectRow{"Empty", [] { return std::vector<std::uint8_t>{}; },
+                               TGameVersion::None},
+                    // One byte short of the version byte, even when every byte is a version letter.
+                    TDetectRow{"Size316AllR", [] { return Filled(316, 0x52); }, TGameVersion::None},
+                    TDetectRow{"Size316AllY", [] { return Filled(316, 0x59); }, TGameVersion::None},
+                    TDetectRow{"Size317EndingInR", EndingIn<0x52>, TGameVersion::Red},
+                    TDetectRow{"Size317EndingInB", EndingIn<0x42>, TGameVersion::Blue},
+                    TDetectRow{"Size317EndingInY", EndingIn<0x59>, TGameVersion::Yellow},
+                    TDetectRow{"LowerCaseR", EndingIn<0x72>, TGameVersion::None},
+                    TDetectRow{"LowerCaseB", EndingIn<0x62>, TGameVersion::None},
+                    TDetectRow{"LowerCaseY", EndingIn<0x79>, TGameVersion::None},
+                    TDetectRow{"ZeroByte", EndingIn<0x00>, TGameVersion::None},
+                    TDetectRow{"HighByte", EndingIn<0xD2>, TGameVersion::None},
+                    // Only 0x13C counts: letters one place off do not.
+                    TDetectRow{"LetterAt0x13B", LetterAt<0x13B>, TGameVersion::None},
+                    TDetectRow{"LetterAt0x13D", LetterAt<0x13D>, TGameVersion::None},
+                    TDetectRow{"RedGame", Game<TGameVersion::Red>, TGameVersion::Red},
+                    TDetectRow{"BlueGame", Game<TGameVersion::Blue>, TGameVersion::Blue},
+                    TDetectRow{"YellowGame", Game<TGameVersion::Yellow>, TGameVersion::Yellow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TNameRow {

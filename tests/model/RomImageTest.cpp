@@ -89,32 +89,38 @@ TEST(LoadFromFile, ReplacesALargerImageWhole) {
     EXPECT_EQ(DetectVersion(image), TGameVersion::Yellow);
 }
 
+// The bytes are made when the row runs: gtest copies its rows many times over while it
+// registers them, in every run of the program, whichever test is asked for.
 struct TRoundTripRow {
     const char* name;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> (*make)();
 };
 
 class LoadSaveTest : public testing::TestWithParam<TRoundTripRow> {};
 
 TEST_P(LoadSaveTest, WithoutEditsGivesTheSameFile) {
+    const std::vector<std::uint8_t> bytes = GetParam().make();
     fixtures::TTempDir dir;
-    const auto path = dir.Write("game.gb", GetParam().bytes);
+    const auto path = dir.Write("game.gb", bytes);
     TRomImage image;
     image.LoadFromFile(path.u8string());
-    EXPECT_EQ(image.Bytes(), GetParam().bytes);
+    EXPECT_EQ(image.Bytes(), bytes);
     image.SaveToFile(path.u8string());
-    EXPECT_EQ(fixtures::ReadFile(path), GetParam().bytes);
+    EXPECT_EQ(fixtures::ReadFile(path), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadSaveTest,
-    testing::Values(TRoundTripRow{"Red", fixtures::BuildRom(TGameVersion::Red)},
-                    TRoundTripRow{"Blue", fixtures::BuildRom(TGameVersion::Blue)},
-                    TRoundTripRow{"Yellow", fixtures::BuildRom(TGameVersion::Yellow)},
-                    TRoundTripRow{"Size317", fixtures::ShortRom(317)},
-                    TRoundTripRow{"OneByte", {0x00}}, TRoundTripRow{"Empty", {}},
+    testing::Values(TRoundTripRow{"Red", [] { return fixtures::BuildRom(TGameVersion::Red); }},
+                    TRoundTripRow{"Blue", [] { return fixtures::BuildRom(TGameVersion::Blue); }},
+                    TRoundTripRow{"Yellow",
+                                  [] { return fixtures::BuildRom(TGameVersion::Yellow); }},
+                    TRoundTripRow{"Size317", [] { return fixtures::ShortRom(317); }},
+                    TRoundTripRow{"OneByte", [] { return std::vector<std::uint8_t>{0x00}; }},
+                    TRoundTripRow{"Empty", [] { return std::vector<std::uint8_t>{}; }},
                     // Larger than any read chunk and not a multiple of one.
-                    TRoundTripRow{"Over2MiBOddSize", fixtures::ShortRom(2 * 1024 * 1024 + 12345)}),
+                    TRoundTripRow{"Over2MiBOddSize",
+                                  [] { return fixtures::ShortRom(2 * 1024 * 1024 + 12345); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef __linux__
