@@ -1,6 +1,11 @@
 #include "CommandLine.h"
+#include "RunCommandLine.h"
 
 #include "GauntryConfig.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
 
 namespace gauntry::cli {
 
@@ -44,6 +49,39 @@ TCommandLine::TCommandLine()
     applyCommand->add_flag(
         "--force", apply.force,
         "Write even into an image of unknown layout, or with two equal starters");
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments) {
+    TCommandLine line;
+    try {
+        std::vector<const char*> pointers;
+        for (const std::string& argument : arguments)
+            pointers.push_back(argument.c_str());
+        line.app.parse(static_cast<int>(pointers.size()), pointers.data());
+    } catch (const CLI::ParseError& error) {
+        return line.app.exit(error) == 0 ? ExitSuccess : ExitUsageError;
+    }
+
+    int code = ExitFileError;
+    try {
+        if (*line.show)
+            code = RunShow(line.showRom, std::cout, std::cerr);
+        else if (*line.exportCommand)
+            code = RunExport(line.exportRom, line.exportOutput, std::cout, std::cerr);
+        else
+            code = RunApply(line.apply, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        // Out of memory, mostly; nothing has been written when it happens.
+        std::cerr << "gauntry-cli: " << error.what() << "\n";
+        return ExitFileError;
+    }
+    // The C library may swallow a failed write into its buffer; only its error flag tells.
+    std::cout.flush();
+    if (code == ExitSuccess && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        std::cerr << "gauntry-cli: Cannot write to the standard output\n";
+        return ExitFileError;
+    }
+    return code;
 }
 
 } // namespace gauntry::cli

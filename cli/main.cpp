@@ -1,27 +1,26 @@
 // gauntry-cli: every editable value of a Pokémon Red, Blue or Yellow ROM as text or JSON,
 // and JSON edits applied all at once, into the ROM, a new file or an IPS or BPS patch.
-// This file only runs the command line (CommandLine.cpp) into the commands (Commands.cpp).
+// This file only hands the arguments, as UTF-8, to the command line (CommandLine.cpp), which
+// runs the commands (Commands.cpp).
 
-#include "CommandLine.h"
+#include "RunCommandLine.h"
 
-#include <cstdio>
-#include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #endif
 
 using namespace gauntry::cli;
 
-namespace {
-
 #ifdef _WIN32
+
+namespace {
 
 // UTF-8 on the console while the tool runs; the console's own code page again afterwards,
 // since the console outlives the tool.
@@ -39,44 +38,7 @@ private:
     UINT old_;
 };
 
-#endif
-
-int Main(const std::vector<std::string>& arguments) {
-    TCommandLine line;
-    try {
-        std::vector<const char*> pointers;
-        for (const std::string& argument : arguments)
-            pointers.push_back(argument.c_str());
-        line.app.parse(static_cast<int>(pointers.size()), pointers.data());
-    } catch (const CLI::ParseError& error) {
-        return line.app.exit(error) == 0 ? ExitSuccess : ExitUsageError;
-    }
-
-    int code = ExitFileError;
-    try {
-        if (*line.show)
-            code = RunShow(line.showRom, std::cout, std::cerr);
-        else if (*line.exportCommand)
-            code = RunExport(line.exportRom, line.exportOutput, std::cout, std::cerr);
-        else
-            code = RunApply(line.apply, std::cout, std::cerr);
-    } catch (const std::exception& error) {
-        // Out of memory, mostly; nothing has been written when it happens.
-        std::cerr << "gauntry-cli: " << error.what() << "\n";
-        return ExitFileError;
-    }
-    // The C library may swallow a failed write into its buffer; only its error flag tells.
-    std::cout.flush();
-    if (code == ExitSuccess && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        std::cerr << "gauntry-cli: Cannot write to the standard output\n";
-        return ExitFileError;
-    }
-    return code;
-}
-
 } // namespace
-
-#ifdef _WIN32
 
 // The arguments as typed, in UTF-8: the narrow argv holds them in the ANSI code page, where a
 // name like "Pokémon Röt.gb" or "Покемон Синий.gb" is lost, while the model reads UTF-8.
@@ -94,13 +56,13 @@ int wmain(int argc, wchar_t** argv) {
     // What export writes to standard output is byte for byte what it writes with -o: no
     // line ends turned into CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
-    return Main(arguments);
+    return RunCommandLine(arguments);
 }
 
 #else
 
 int main(int argc, char** argv) {
-    return Main(std::vector<std::string>(argv, argv + argc));
+    return RunCommandLine(std::vector<std::string>(argv, argv + argc));
 }
 
 #endif
