@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: name the application, give it its icon, make the main window and then the
 // About window (hidden), open a ROM named on the command line, and run the event loop until
 // the main window closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // gauntry-cli's command line as CLI11 describes it: the one description from which the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The three commands of gauntry-cli, each run to an exit code. They read the files named,

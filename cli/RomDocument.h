@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What `gauntry-cli show` and `export` say about an image: every editable value, read through

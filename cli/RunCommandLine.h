@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // gauntry-cli from its arguments to its exit code: parses them (UTF-8, the program's name

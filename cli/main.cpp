@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gauntry-cli: every editable value of a Pokémon Red, Blue or Yellow ROM as text or JSON,
 // and JSON edits applied all at once, into the ROM, a new file or an IPS or BPS patch.
 // This file only hands the arguments, as UTF-8, to the command line (CommandLine.cpp), which

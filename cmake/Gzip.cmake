@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # gauntry_gzip(FILE): a build rule for FILE.gz beside FILE, compressed as Debian wants manual
 # pages and changelogs: at the best level, without the name and time stamp that would make
 # two builds of the same file differ.

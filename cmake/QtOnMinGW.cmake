@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Programs on Qt, built with MinGW-w64. The toolchain links every program statically so that
 # gauntry-cli.exe is one file; Qt's own DLLs load the MinGW runtime DLLs, though, and a program
 # on Qt shares them rather than carrying a second runtime of its own. Included by the folders

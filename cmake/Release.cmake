@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release's date and maintainer come from the newest entry of the changelog the package
 # ships (packaging/changelog, in Debian's format), so that the package, the AppStream file
 # and the manual pages tell one story. Sets GAUNTRY_RELEASE_DATE (YYYY-MM-DD) and

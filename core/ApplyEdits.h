@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The apply step: checked edits go into a copy of the image through the model's writers, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // IPS patches: "PATCH", then records of a 3-byte big-endian offset, a 2-byte big-endian size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A patch of the edits: the difference from the image as it was opened (or last saved) to

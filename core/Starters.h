@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The starters wherever the game shows them. Red and Blue read the PokéBalls' species at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string as the JSON edits of `gauntry-cli apply`, against each of the three fixture
 // games. The parser must answer with edits or a reason and never throw, and the reason must be
 // text a terminal can show whatever bytes of the file it quotes. Edits it accepts must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string as a ROM image: detect it, check its layout, read every value, write
 // every value (the ones read, then ones the input chooses) and prove that the writes
 // touched nothing but the sites, and that a short image grew only with zeros and sites.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IPS and BPS writers of gauntry-cli, proved by applying what they write with the tests'
 // independent appliers: a patch from source to target, applied to source, must give target
 // exactly. Three kinds of input: a fixture game edited at its sites and in raw runs; small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The evolutions the ROM itself holds: EvosMovesPointerTable in bank 0x0E, one word per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The few system calls a safe save makes, behind one seam so that tests can make each of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game data model: a ROM file held whole in memory (TRomImage), the game it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The building blocks of the offset tables. A site is an editable byte; the byte the English

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What Red and Blue show of the starters outside the starter sites: the title screen, Oak's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by CPack from this build's own install rules (scripts/package):
 # gauntry_VERSION_amd64.deb with both programs, the desktop integration, the manual pages,
 # the bash completion, and the copyright file and changelog that Debian policy asks for.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws every picture Gauntry! ships and writes it where the build expects it.
 
     python3 tools/make_artwork.py            write the pictures into the source tree

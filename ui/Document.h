@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ROM the window edits, apart from the controls that show it: the image with the edits

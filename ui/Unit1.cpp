@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form and the handlers of its tabs and of the Edit and Help menus. The File menu's
 // commands are in Unit1Files.cpp, the tracking of edits in Unit1Edits.cpp.
 

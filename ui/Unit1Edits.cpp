@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tracking of edits: each user change of a value becomes a step of the document's
 // history, Undo and Redo show a step where it belongs, and the unsaved mark compares what
 // Save would write with the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu's commands and the ways out of a file: Open, Save, Save As, Export Patch,
 // Open Recent, drops, Quit, and the question before unsaved edits would be lost.
 

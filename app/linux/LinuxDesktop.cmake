@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Linux desktop integration: `cmake --install` puts the editor's menu entry (which opens
 # Game Boy ROMs), its icons, its AppStream file and its manual page where desktops, software
 # centres and man look for them, all under the editor's reverse-DNS name GAUNTRY_APP_ID.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows resources: for the editor the MAINICON icon group, the version information and the
 # manifest; for gauntry-cli the version information and a manifest of its own. The .rc and the
 # manifest are configured from the name, company, copyright and version that the top-level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What gauntry-cli adds to the core's own work, in process (no process start): a full edit
 // set applied to a 1 MiB image, and both patches made, beside the core's safe save of the
 // same image. File benchmarks count wall time, since a save mostly waits for the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor that a whole gauntry-cli run is measured against: a program that reads the file
 // with one read() and prints one line. Linked as gauntry-cli is, so that both pay the same
 // start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole gauntry-cli run, process start to exit, beside a program that only reads the same
 // 1 MiB file with one read() and prints a line: what the tool costs beyond the floor that
 // every command pays. Compare BM_Floor with BM_Export and BM_Show.

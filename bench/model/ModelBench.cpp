@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's load and save against the floor the disk sets: a plain fread of the same file,
 // and a plain write of the same bytes with the same sync and rename. Wall-clock time
 // throughout, since a sync waits without using the processor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Open and Save in the offscreen window, on a 1 MiB image: the time from the
 // user's choice to the filled tabs, and from Save to the tabs read back. Compare with the
 // core's own load-and-read and write-and-save (model_bench): the window should add little.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the editor's start on Windows: a Qt window of the editor's size with nothing in
 // it, built with the same Qt and toolchain and deployed beside the same DLLs.
 

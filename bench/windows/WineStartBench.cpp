@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's start under Wine, from the process starting until its window is mapped on the
 // X display, beside a bare Qt window built the same way and run from the same folder of DLLs:
 // what the editor costs beyond what any Qt program pays on Wine. Compare BM_EditorStart with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // gauntry-cli's manual page and bash completion, written from its CLI11 description: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gauntry_cli_docs PAGE COMPLETION: writes gauntry-cli's manual page and bash completion
 // from the command line the tool parses. The build runs it; the package installs the files.
 

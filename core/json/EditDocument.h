@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The edits that `gauntry-cli apply` takes: a JSON document in the form `export` writes, any

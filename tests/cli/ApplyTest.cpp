@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // apply on fixture images: each kind of key writes exactly its bytes, --dry-run lists them
 // and writes nothing, patches rebuild the edited file, and the two refusals (unknown layout,
 // equal starters) give way to --force only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gauntry-cli's manual page and bash completion as the build wrote them: the page formats
 // without a warning from man and names only options the tool takes, and bash, with the
 // bash-completion package's helpers, completes what a user types.

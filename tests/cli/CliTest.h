@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What every test of gauntry-cli shares: a folder of its own for ROMs, edits and outputs,

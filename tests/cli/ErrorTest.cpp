@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every class of error with its exit code: 1 for a file that cannot be read or written, 2 for
 // bad usage or invalid edits (naming the key and why). After each one the ROM and the edits
 // are as they were and no file has been created.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // show and export on fixture images: the JSON and the summary against stored snapshots, and
 // export followed by apply giving back the very same file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as users give them: show, export and apply on names in Latin, Cyrillic and CJK
 // script write what the snapshots hold, which is what the Linux tool writes for the same
 // fixture and edits; standard output gets the very bytes -o writes; and two outputs whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout report as export and show put it, for the status the binary cannot reach here:
 // a known release needs a real game's CRC-32, so the release table is injected.
 

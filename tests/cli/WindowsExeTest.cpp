@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gauntry-cli.exe as Windows sees it: version information from the one version the build
 // has, and a manifest of its own that lets it take paths past 260 characters.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apply step both front ends use: an edit writes its group through the model's writers
 // and nothing else, and the list of changes is what a dry run prints.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening is all or nothing: a file that cannot be read throws before anything is made, a
 // readable file of no known game comes back as such, and a game's layout is checked once.
 

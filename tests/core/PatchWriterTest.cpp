@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IPS and BPS writers on byte buffers of any size, where no front end can take them: past
 // 0x454F46, near and past 16 MiB, growing and shrinking files. Each patch is
 // proved by the independent applier.

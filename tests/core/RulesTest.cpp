@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules and sentences both front ends share: which PokéBalls clash, where the rival's
 // party depends on the case, and the warnings as the user reads them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/LayoutCheck.h"
 #include "fixtures/LayoutFixture.h"
 #include "fixtures/RomFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixtures/RomFixture.h"
 #include "model/FileSystem.h"
 #include "model/GameVersion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as CPack built it from this build (GAUNTRY_DEB), checked as Debian and
 // desktops check one: its files and their modes, its control fields, lintian, the desktop
 // entry and AppStream validators, what the desktop files name, and both programs run from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input of every kind handed to the real gauntry-cli binary: odd ROM files and paths for
 // show, export and apply, broken or hostile edits, and outputs that cannot be written. Each
 // row must end with the exit code the tool promises and a message that names the file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gauntry-cli on a disk that is really full: a small tmpfs with just too little room left for
 // what the command writes. The command must fail naming the file and the reason, leave every
 // file as it was and no temporary file behind, and succeed once the room is there again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real gauntry-cli binary, run plainly or held under ptrace so that a test can act while

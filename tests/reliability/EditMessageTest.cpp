@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages about bad edits quote the user's file: a key, a species name, the bytes where
 // the JSON parser stopped. Whatever the file holds, the message must be text a terminal shows
 // as it is: valid UTF-8 without control characters, so that no file can drive the terminal

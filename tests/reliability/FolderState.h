@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a folder holds, entry by entry, so that the moments before and after a command can be

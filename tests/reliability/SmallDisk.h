@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A real, small file system for the full-disk tests: a tmpfs mounted on a fresh folder, which

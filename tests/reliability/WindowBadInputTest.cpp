@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input for the main window: odd files and paths chosen in File, Open ROM..., and files
 // that change under the window between Open and Save. Each row must end with a message that
 // names the file and the reason, or with the right result; the window must stay as it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Save on a disk that is really full: a small tmpfs where the ROM's temporary
 // copy lacks one page. Save must show the error, never the confirmation, leave the ROM as it
 // was and no temporary file behind, and keep the edits for a Save once there is room.

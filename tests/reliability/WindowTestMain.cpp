@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest with the QApplication that the windows need, offscreen unless told otherwise.
 // Listing the tests needs no application, so the build's test discovery starts none.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures have the sizes and pixel formats the windows, the Windows shell and
 // the Linux desktop expect, and they decode: a picture that Qt cannot read shows as nothing
 // at all, with no error anywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows resources, proven on any machine: the .rc that the build configures is
 // compiled with a cross resource compiler (a ctest fixture does that), and this program
 // reads the .res it produced. It checks the version information table, the MAINICON icon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader meets it, read through QAccessible: names, relations and
 // states, the location list driven through its accessible interface, and the Tab key.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ROM dropped on the window opens as Open would open it; anything else is refused with a
 // message and changes nothing, the edits on show included.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, Export Patch...: an IPS or BPS patch from the file as opened or last saved to the
 // edits shown, proved by applying it with appliers of our own, and the ROM never touched.
 

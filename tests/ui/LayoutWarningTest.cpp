@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ROM not laid out like the English game: the warning on Open, and Save's question. Two
 // equal PokéBalls: Save's question. Known releases and edited files open and save unasked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as built, before any ROM is opened: controls, places, lists, menus,
 // status bar, initial states, accessibility, and the fixed size.
 

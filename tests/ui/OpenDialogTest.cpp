@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open dialog the user sees, and the files it refuses.
 
 #include "ui/QtUserDialogs.h"

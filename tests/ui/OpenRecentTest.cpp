@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, Open Recent: the files last opened or saved, kept in settings across restarts and
 // windows, a missing one pruned with a message, and Clear Menu.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, Open ROM...: accepted, refused, unreadable and cancelled files, files in a row, and a
 // ROM named on the command line.
 

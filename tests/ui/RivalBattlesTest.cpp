@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rival battles tab: every location and case, what a user action runs, and edits that a
 // change of battle keeps.
 

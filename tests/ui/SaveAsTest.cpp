@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, Save As...: the edited image in a new file with the opened one left as it was, the
 // window on the new file from then on, and Save As over the opened file being Save.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs behind Save As, Export Patch and the question about unsaved edits, as the user
 // sees them: filters, extensions, the overwrite question, the buttons and their keys.
 

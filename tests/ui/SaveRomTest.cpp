@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, Save ROM: exactly the bytes the edits call for at their sites and nothing else, the
 // confirmation after the write, the read-back, failures, and the file that is written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Starter tab: the read sites it shows, and a starter pick renaming its case button.
 
 #include "WindowHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Starter tab's starter level and the Edit menu: the rival follows the starters shown,
 // Oak's lab follows them on Save unless turned off (and the choice outlives the window), and
 // Yellow says when its follower could evolve away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit, Undo and Redo: each change of a value by the user is one step, named in the menu; a
 // step of a battle not on show brings it on show; The Rival Follows the Starters is one step;
 // the unsaved mark follows the history; Open starts an empty one, and the window's own loads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved edits: what counts as one, how the window shows it, and the question before each
 // way out of the file (Open, Open Recent, a drop, Quit, Alt+F4 and the close button).
 

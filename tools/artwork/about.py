@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The 93 x 124 picture of the About window: the hero and the rival with the electric
 mouse, in front of a big orange dragon."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The 478 x 96 banner at the top of the main window: a green gradient, the product name,
 the subtitle, four small creatures on the left and the rival on the right."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small RGBA canvas with the few drawing operations the pictures need.
 
 Shapes are sets of (x, y) pixels, so they can be combined with the set operators

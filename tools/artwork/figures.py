@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The figures that appear in more than one picture, each drawn on its own small canvas
 so that the pictures only place them: four small creatures, the hero and the rival."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The small pictures of the main window: the arrow under the starter columns and the
 four 16 x 16 menu pictures."""
 

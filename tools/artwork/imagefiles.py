@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """PNG and ICO encoders, standard library only.
 
 Both writers take a Canvas and return bytes, so the caller decides where the bytes go

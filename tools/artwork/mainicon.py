@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """MAINICON, the application icon: the head of a green grass creature with red eyes and
 leaves on top, on a transparent background."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two tiny bitmap fonts drawn for the banner: a bold one for the product name and a
 5 x 7 one for the subtitle. Only the characters the pictures use are here; asking for
 another one is an error rather than a silent gap.

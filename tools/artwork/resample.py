@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The application icon at the sizes a desktop's icon theme asks for.
 
 Whole multiples of the drawing keep every pixel as a sharp square, as pixel art wants.
