@@ -25,6 +25,9 @@ struct TCommandFailure {
     std::string message;
 };
 
+// An edits file is a few kilobytes; one larger than a whole ROM is no edits file.
+constexpr TReadLimit EditsReadLimit{RomReadLimit.bytes, "any edits file this tool reads"};
+
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
@@ -128,7 +131,7 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
         // holds every framing byte), so the pass over the whole file for its CRC-32 is saved.
         const TOpenedRom rom = LoadRom(options.rom, {});
 
-        const std::vector<std::uint8_t> text = ReadWholeFile(options.edits);
+        const std::vector<std::uint8_t> text = ReadWholeFile(options.edits, EditsReadLimit);
         const TParsedEdits parsed = ParseEdits(
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rom.version);
         if (parsed.error)

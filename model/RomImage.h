@@ -15,13 +15,17 @@
 
 namespace gauntry {
 
+// The largest Game Boy cartridge holds 8 MiB: no file larger can be a ROM of these games.
+inline constexpr TReadLimit RomReadLimit{8 * 1024 * 1024, "any Game Boy ROM"};
+
 class TRomImage {
 public:
     TRomImage() = default;
     explicit TRomImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-    // Replaces the content with the whole file. On failure the image is as it was.
-    void LoadFromFile(const std::string& path) { bytes_ = ReadWholeFile(path); }
+    // Replaces the content with the whole file. On failure the image is as it was; a file
+    // larger than RomReadLimit fails before it is read.
+    void LoadFromFile(const std::string& path) { bytes_ = ReadWholeFile(path, RomReadLimit); }
 
     // Writes the whole image over the file without ever leaving it emptied or cut short:
     // a temporary file beside it, synced, then renamed over it. A symbolic link keeps

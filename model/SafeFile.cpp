@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #ifndef _WIN32
@@ -29,6 +31,36 @@ constexpr const char* SaveAction = "Cannot save";
 
 std::string SystemReason(int error) {
     return DescribeSystemError(error);
+}
+
+// "6.0 GiB (6442450944 bytes)"; the exact count, so that a file one byte too large says so.
+std::string SizeText(std::uint64_t bytes) {
+    const char* const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    return std::string(text) + " (" + std::to_string(bytes) + " bytes)";
+}
+
+// Whole mebibytes as such ("8 MiB"), anything else as SizeText does.
+std::string LimitText(std::uint64_t bytes) {
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    if (bytes % mebibyte == 0)
+        return std::to_string(bytes / mebibyte) + " MiB";
+    return SizeText(bytes);
+}
+
+std::string TooLargeReason(std::optional<std::uint64_t> size, const TReadLimit& limit) {
+    const std::string most =
+        "larger than " + std::string(limit.larger) + " (at most " + LimitText(limit.bytes) + ")";
+    return size ? "it is " + SizeText(*size) + ", " + most : "it is " + most;
 }
 
 struct TFileCloser {
@@ -136,7 +168,7 @@ TWritten WriteTemporary(const TFileToSave& file, TFileSystem& fsys) {
 
 } // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimit& limit) {
     std::error_code ec;
     if (fs::is_directory(fs::u8path(path), ec))
         throw TRomError(OpenAction, path, "it is a folder, not a file");
@@ -144,6 +176,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     const auto status = fs::status(fs::u8path(path), ec);
     if (!ec && fs::exists(status) && !fs::is_regular_file(status))
         throw TRomError(OpenAction, path, "it is not a regular file");
+    // Refused from its size alone: reading a file of gigabytes would take a minute and its
+    // size in memory before anything could be said.
+    const std::uintmax_t size = fs::file_size(fs::u8path(path), ec);
+    if (!ec && size > limit.bytes)
+        throw TRomError(OpenAction, path, TooLargeReason(size, limit));
 
     errno = 0;
 #ifdef _WIN32
@@ -156,13 +193,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 
     // Read straight into the result, asking for one byte more than the file's size so that the
     // first read already meets the end; then on in chunks, since the size asked for beforehand
-    // is only a guess: the file may change underneath.
+    // is only a guess: the file may change underneath. Never more than one byte past the limit.
     constexpr std::size_t chunk = 64 * 1024;
+    const std::uint64_t most = limit.bytes + 1;
     std::vector<std::uint8_t> bytes;
     try {
-        const auto size = fs::file_size(fs::u8path(path), ec);
         std::size_t have = 0;
-        std::size_t want = ec ? chunk : static_cast<std::size_t>(size) + 1;
+        std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(ec ? chunk : size + 1, most));
         for (;;) {
             bytes.resize(have + want);
             const std::size_t got = std::fread(bytes.data() + have, 1, want, file.get());
@@ -172,13 +210,13 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
                     throw TRomError(OpenAction, path, SystemReason(errno ? errno : EIO));
                 break;
             }
-            want = chunk;
+            if (have >= most)
+                throw TRomError(OpenAction, path, TooLargeReason(std::nullopt, limit));
+            want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk, most - have));
         }
         bytes.resize(have);
     } catch (const std::bad_alloc&) {
         throw TRomError(OpenAction, path, "there is not enough memory to hold the file");
-    } catch (const std::length_error&) {
-        throw TRomError(OpenAction, path, "the file is too large");
     }
     return bytes;
 }

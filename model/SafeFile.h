@@ -28,8 +28,18 @@ private:
     std::string reason_;
 };
 
-// The whole file. Refuses folders, pipes and devices, which would block or never end.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// How much a read may take, and what the file would have to be to be larger, for the message:
+// "it is 6.0 GiB (6442450944 bytes), larger than any Game Boy ROM (at most 8 MiB)".
+struct TReadLimit {
+    std::uint64_t bytes;
+    const char* larger; // "any Game Boy ROM"
+};
+
+// The whole file, refused as soon as it is known to be larger than the limit: a regular file
+// by its size before any read, any other by reading at most one byte past the limit (so a file
+// that grows while it is read is refused too). Refuses folders, pipes and devices, which would
+// block or never end.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimit& limit);
 
 // Writes the bytes over the file (or creates it). The file keeps its permissions; a symbolic
 // link keeps pointing at its target, which is the file rewritten.

@@ -237,6 +237,31 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      TOutcome::Fails, "not a regular file"},
 #endif
+        // No file is read past the largest cartridge: refused by its size, before any read.
+        TBadInputRow{"SparseFileOneByteOverTheLimit",
+                     [](const auto& d) {
+                         const fs::path path =
+                             d.Write("huge.gb", fixtures::BuildRom(TGameVersion::Red));
+                         fs::resize_file(path, RomReadLimit.bytes + 1);
+                         return path;
+                     },
+                     TOutcome::Fails,
+                     "it is 8.0 MiB (8388609 bytes), larger than any Game Boy ROM (at most 8 MiB)"},
+        TBadInputRow{"SparseFileOf6GiB",
+                     [](const auto& d) {
+                         const fs::path path = d.Write("huge.gb", {});
+                         fs::resize_file(path, 6ull << 30);
+                         return path;
+                     },
+                     TOutcome::Fails, "it is 6.0 GiB (6442450944 bytes)"},
+        TBadInputRow{"RomAsLargeAsTheLimit",
+                     [](const auto& d) {
+                         const fs::path path =
+                             d.Write("large.gb", fixtures::BuildRom(TGameVersion::Yellow));
+                         fs::resize_file(path, RomReadLimit.bytes);
+                         return path;
+                     },
+                     TOutcome::Loads, "", TGameVersion::Yellow},
         TBadInputRow{"MissingNameWithSpacesAndNonAscii",
                      [](const auto& d) { return d / fs::u8path("R\xC3\xB6m mit Leerzeichen.gb"); },
                      TOutcome::Fails, "No such file or directory"},
@@ -282,6 +307,18 @@ TEST(BadInput, UnreadableFileGivesAClearError) {
 #endif
 
 #ifdef __linux__
+
+// A file whose size says nothing (as /proc's, or one still growing) is read one byte past the
+// limit at most, then refused.
+TEST(BadInput, FileThatReportsNoSizeIsReadNoFurtherThanTheLimit) {
+    ASSERT_EQ(fs::file_size("/proc/self/maps"), 0u);
+    try {
+        ReadWholeFile("/proc/self/maps", TReadLimit{16, "the test's limit"});
+        FAIL() << "read a file past the limit";
+    } catch (const TRomError& error) {
+        EXPECT_EQ(error.Reason(), "it is larger than the test's limit (at most 16 bytes)");
+    }
+}
 
 // A file that opens but cannot be read: /proc/self/mem fails at offset 0.
 TEST(BadInput, FileWhoseReadFailsGivesAClearError) {

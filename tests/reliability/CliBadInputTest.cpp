@@ -74,8 +74,11 @@ std::string Sparse(const fs::path& path, std::uint64_t size) {
 // A Red ROM that apply has given Pikachu in PokéBall 1 (and Oak's lab with it), and nothing
 // else.
 void RequirePikachuInBall1(const fs::path& rom) {
-    const TBytes original = fixtures::BuildRom(TGameVersion::Red);
+    TBytes original = fixtures::BuildRom(TGameVersion::Red);
     const TBytes saved = fixtures::ReadFile(rom);
+    // A row may have grown the ROM with zeros, as far as a cartridge goes.
+    if (saved.size() == RomReadLimit.bytes)
+        original.resize(saved.size(), 0);
     ASSERT_EQ(saved.size(), original.size());
     const auto& sites = RedStarterSites[0];
     const auto lab = LabWritableSites(TGameVersion::Red);
@@ -114,10 +117,21 @@ const TRomInput RomInputs[] = {
      [](const fs::path& f) { return Put(f / "short.gb", fixtures::ShortRom(317, 0x52)); },
      {0, 0, 3},
      {"does not have the layout of the English Pok\xC3\xA9mon Red", "--force"}},
-    {"SparseFileOf1GiB",
-     [](const fs::path& f) { return Sparse(f / "huge.gb", 1ull << 30); },
+    // Refused from its size before any read: no file is read past the largest cartridge.
+    {"SparseFileOneByteOverTheLimit",
+     [](const fs::path& f) { return Sparse(f / "huge.gb", RomReadLimit.bytes + 1); },
      {1, 1, 1},
-     {NotAGame}},
+     {"it is 8.0 MiB (8388609 bytes), larger than any Game Boy ROM (at most 8 MiB)"}},
+    // A ROM as large as the largest cartridge is a ROM.
+    {"RomAsLargeAsTheLimit",
+     [](const fs::path& f) {
+         const std::string rom = PutRed(f / "large.gb");
+         fs::resize_file(rom, RomReadLimit.bytes);
+         return rom;
+     },
+     {0, 0, 0},
+     {},
+     "large.gb"},
     {"Folder",
      [](const fs::path& f) {
          fs::create_directory(f / "game.gb");
@@ -356,11 +370,15 @@ std::vector<TCliRow> FileRows() {
                              {},
                              {}};
          }},
-        {"EditsFileIsASparse1GiB",
+        {"EditsFileOverTheLimit",
          [](const fs::path& f) {
-             const std::string edits = Sparse(f / "edits.json", 1ull << 30);
-             return TCliCase{{"apply", PutRed(f / "game.gb"), edits}, 2,  edits,
-                             {"Invalid edits in", NotJson},           {}, {}};
+             const std::string edits = Sparse(f / "edits.json", RomReadLimit.bytes + 1);
+             return TCliCase{{"apply", PutRed(f / "game.gb"), edits},
+                             1,
+                             edits,
+                             {"larger than any edits file this tool reads (at most 8 MiB)"},
+                             {},
+                             {}};
          }},
         {"OutputIntoAMissingFolder",
          [](const fs::path& f) {

@@ -69,13 +69,21 @@ const TOpenRow OpenRows[] = {
          return f / "short.gb";
      },
      TOpened::Accepted, nullptr},
-    {"SparseFileOf1GiB",
+    // Refused from its size before any read: no file is read past the largest cartridge.
+    {"SparseFileOneByteOverTheLimit",
      [](const fs::path& f) {
          fixtures::WriteFile(f / "huge.gb", {});
-         fs::resize_file(f / "huge.gb", 1ull << 30);
+         fs::resize_file(f / "huge.gb", RomReadLimit.bytes + 1);
          return f / "huge.gb";
      },
-     TOpened::Refused, nullptr},
+     TOpened::Error, "it is 8.0 MiB (8388609 bytes), larger than any Game Boy ROM (at most 8 MiB)"},
+    {"RomAsLargeAsTheLimit",
+     [](const fs::path& f) {
+         PutRed(f / "large.gb");
+         fs::resize_file(f / "large.gb", RomReadLimit.bytes);
+         return f / "large.gb";
+     },
+     TOpened::Accepted, nullptr},
     {"Folder",
      [](const fs::path& f) {
          fs::create_directory(f / "game.gb");
