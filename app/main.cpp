@@ -3,6 +3,7 @@
 // About window (hidden), open a ROM named on the command line, and run the event loop until
 // the main window closes.
 
+#include "model/FileSystem.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -70,6 +71,9 @@ bool AnswerWithoutWindow(int argc, char** argv, int& exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    gauntry::IgnoreFileSizeLimitSignal();
+#endif
     int exitCode = 0;
     if (AnswerWithoutWindow(argc, argv, exitCode))
         return exitCode;

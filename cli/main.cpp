@@ -5,6 +5,7 @@
 // runs the commands (Commands.cpp).
 
 #include "RunCommandLine.h"
+#include "model/FileSystem.h"
 
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 
 int main(int argc, char** argv) {
+    gauntry::IgnoreFileSizeLimitSignal();
     return RunCommandLine(std::vector<std::string>(argv, argv + argc));
 }
 

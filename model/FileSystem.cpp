@@ -15,6 +15,7 @@
 #include <io.h>
 #include <random>
 #else
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -276,6 +277,10 @@ std::string ResolveLinkTarget(const std::string& path) {
     std::error_code ec;
     const fs::path resolved = fs::weakly_canonical(fs::u8path(path), ec);
     return ec ? path : resolved.u8string();
+}
+
+void IgnoreFileSizeLimitSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 #endif

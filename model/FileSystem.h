@@ -31,6 +31,14 @@ public:
 // The real file system.
 TFileSystem& SystemFileSystem();
 
+#ifndef _WIN32
+// A write past the process's file size limit (ulimit -f, RLIMIT_FSIZE) then fails with EFBIG
+// and a save takes its error path, removing its temporary file, where SIGXFSZ would otherwise
+// kill the program halfway through and leave the file behind. Each program calls it first.
+// Windows has no such limit and no such signal.
+void IgnoreFileSizeLimitSignal();
+#endif
+
 // The file that `path` leads to once every symbolic link on the way is followed (on Windows
 // every junction too), as an absolute path; the end of the path that does not exist yet is
 // kept as given. The path as given when it cannot be resolved.

@@ -13,7 +13,7 @@ namespace gauntry::reliability {
 
 // Relative path -> what is there: "file <size> <digest> <mode>", "folder <mode>",
 // "link -> <target>" or "other". Files beyond 64 MiB are known by size and modification
-// time only, so that a 1 GiB test file is not read.
+// time only, so that a huge sparse test file is not read.
 using TFolderState = std::map<std::string, std::string>;
 
 TFolderState Capture(const std::filesystem::path& folder);
