@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -38,7 +39,13 @@ public:
     std::optional<QString> AskRomPath(QWidget*) override { return path; }
     void Warn(QWidget*, const QString&) override {}
     void Inform(QWidget*, const QString&, const QString&) override {}
-    void ReportError(QWidget*, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    int errors = 0;
+    void ReportError(QWidget*, const QString& text) override {
+        if (!expectErrors)
+            qFatal("%s", qPrintable(text));
+        ++errors;
+    }
+    bool expectErrors = false;
     bool AskYesNo(QWidget*, const QString&) override { return true; }
     TUnsavedAnswer AskSaveEdits(QWidget*, const QString&) override {
         return TUnsavedAnswer::Discard;
@@ -104,6 +111,22 @@ void BM_OpenCommand(benchmark::State& state) {
         bench.window.mnuOpenClick();
 }
 BENCHMARK(BM_OpenCommand)->DenseRange(0, 2)->UseRealTime();
+
+// A 6 GiB file (sparse) chosen in the dialog: refused from its size, the window as it was.
+// Compare with BM_OpenCommand; run alone under /usr/bin/time for the peak memory.
+void BM_OpenRefusesA6GiBFile(benchmark::State& state) {
+    TBench bench(TGameVersion::Red);
+    bench.window.mnuOpenClick();
+    const auto huge = bench.dir.Write("huge.gb", {});
+    std::filesystem::resize_file(huge, 6ull << 30);
+    bench.dialogs.path = QString::fromStdString(huge.string());
+    bench.dialogs.expectErrors = true;
+    for (auto _ : state)
+        bench.window.mnuOpenClick();
+    if (bench.dialogs.errors != static_cast<int>(state.iterations()))
+        state.SkipWithError("the file was not refused");
+}
+BENCHMARK(BM_OpenRefusesA6GiBFile)->UseRealTime();
 
 // The same, up to the window drawn with its new content.
 void BM_OpenToPainted(benchmark::State& state) {

@@ -28,8 +28,8 @@ const std::string PikachuEdits = R"({"starters": ["Pikachu", null, null]})";
 struct TLimitRow {
     const char* name;
     std::vector<std::string> args; // "{rom}", "{edits}" and "{dir}" stand for the row's files
-    const char* named;              // the file that cannot be written, in the folder
-    rlim_t limit;                   // in bytes
+    const char* named;             // the file that cannot be written, in the folder
+    rlim_t limit;                  // in bytes
 };
 
 // Half the 1 MiB ROM fits under the ROM's limit, so its write is cut off in the middle; a
@@ -38,7 +38,9 @@ constexpr rlim_t HalfTheRom = fixtures::RomSize / 2;
 
 const TLimitRow Rows[] = {
     {"ApplyIntoTheRom", {"apply", "{rom}", "{edits}"}, "game.gb", HalfTheRom},
-    {"ApplyIntoANewFile", {"apply", "{rom}", "{edits}", "-o", "{dir}/edited.gb"}, "edited.gb",
+    {"ApplyIntoANewFile",
+     {"apply", "{rom}", "{edits}", "-o", "{dir}/edited.gb"},
+     "edited.gb",
      HalfTheRom},
     {"ApplyIpsPatch", {"apply", "{rom}", "{edits}", "--ips", "{dir}/patch.ips"}, "patch.ips", 0},
     {"ApplyBpsPatch", {"apply", "{rom}", "{edits}", "--bps", "{dir}/patch.bps"}, "patch.bps", 0},

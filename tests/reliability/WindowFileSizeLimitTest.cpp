@@ -102,8 +102,8 @@ TEST_P(WindowFileSizeLimitTest, FailsCleanlyKeepsTheEditsAndWritesOnceTheLimitIs
     ASSERT_EQ(w.dialogs.shown.size(), 1u);
     const TMessage& error = w.dialogs.shown[0];
     EXPECT_EQ(error.kind, TMessage::Kind::Error) << error.text.toStdString();
-    EXPECT_TRUE(error.text.contains(QLatin1Char('"') + PathText(folder / row.named) +
-                                    QLatin1Char('"')))
+    EXPECT_TRUE(
+        error.text.contains(QLatin1Char('"') + PathText(folder / row.named) + QLatin1Char('"')))
         << error.text.toStdString();
     EXPECT_TRUE(error.text.contains(QStringLiteral("File too large"))) << error.text.toStdString();
     EXPECT_EQ(DescribeChanges(before, Capture(folder.Path())), "");
