@@ -49,7 +49,7 @@ bool AnswerWithoutWindow(int argc, char** argv, int& exitCode) {
         if (version || help)
             UseParentConsole();
         if (version) {
-            std::printf("%s %s\n", GAUNTRY_PRODUCT_NAME, GAUNTRY_VERSION);
+            std::printf("%s %s\n%s\n", GAUNTRY_PRODUCT_NAME, GAUNTRY_VERSION, GAUNTRY_LICENCE_LINE);
             exitCode = 0;
             return true;
         }

@@ -15,7 +15,7 @@ TCommandLine::TCommandLine()
           "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM.",
           "gauntry-cli") {
     app.set_version_flag("--version", std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
-                                          GAUNTRY_VERSION);
+                                          GAUNTRY_VERSION + "\n" + GAUNTRY_LICENCE_LINE);
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage, invalid "
                "edits, equal starters or evolution data the rival cannot follow, 3 apply refused "

@@ -45,6 +45,7 @@ TfrmAbout::TfrmAbout(TUserDialogs& dialogs, QWidget* parent)
                         .arg(GAUNTRY_VERSION_MAJOR)
                         .arg(GAUNTRY_VERSION_MINOR));
     Label2->setText(QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE));
+    Label4->setText(QString::fromUtf8(GAUNTRY_LICENCE_LINE));
     SetLinesAtFontHeight(Label3);
 
     QFont linkFont = font();

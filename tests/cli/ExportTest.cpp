@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliTest, VersionAndHelpSucceed) {
     const TRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out,
-              std::string("gauntry-cli (" GAUNTRY_PRODUCT_NAME ") " GAUNTRY_VERSION "\n"));
+    EXPECT_EQ(version.out, std::string("gauntry-cli (" GAUNTRY_PRODUCT_NAME ") " GAUNTRY_VERSION
+                                       "\n" GAUNTRY_LICENCE_LINE "\n"));
     for (const char* command : {"show", "export", "apply"}) {
         const TRun help = Run({command, "--help"});
         EXPECT_EQ(help.exitCode, 0) << command;

@@ -198,8 +198,8 @@ TEST_F(Package, ProgramsRunFromTheUnpackedFolder) {
     const std::string cli = (Root() / "usr/bin/gauntry-cli").string();
     const TRun version = Run(cli, {"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_EQ(version.out,
-              std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " + GAUNTRY_VERSION + "\n");
+    EXPECT_EQ(version.out, std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
+                               GAUNTRY_VERSION + "\n" + GAUNTRY_LICENCE_LINE + "\n");
 
     gauntry::fixtures::TTempDir folder;
     const fs::path rom =
@@ -212,7 +212,8 @@ TEST_F(Package, ProgramsRunFromTheUnpackedFolder) {
 
     const TRun editor = Run((Root() / "usr/bin/gauntry").string(), {"--version"});
     EXPECT_EQ(editor.exitCode, 0) << editor.err;
-    EXPECT_EQ(editor.out, std::string(GAUNTRY_PRODUCT_NAME) + " " + GAUNTRY_VERSION + "\n");
+    EXPECT_EQ(editor.out, std::string(GAUNTRY_PRODUCT_NAME) + " " + GAUNTRY_VERSION + "\n" +
+                              GAUNTRY_LICENCE_LINE + "\n");
 }
 
 // gauntry(1) is written by hand: its entries are the options that gauntry --help lists.

@@ -29,7 +29,7 @@ QStringList ShownLines(const QLabel* label) {
 // Everything the About window shows, to compare one showing with the next.
 QStringList Content(const TWindows& w) {
     QStringList content{w.frmAbout->windowTitle()};
-    for (const char* name : {"Label1", "Label2", "Label3", "txtURL"})
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "txtURL"})
         content << w.About<QLabel>(name)->text();
     content << w.About<QPushButton>("btnOK")->text();
     content << QString::number(w.About<QLabel>("Image1")->pixmap().cacheKey());
@@ -69,6 +69,16 @@ private slots:
                                                          .arg(GAUNTRY_VERSION_MINOR));
         QCOMPARE(w->About<QLabel>("Label2")->text(), QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE));
         QCOMPARE(w->About<QLabel>("Label2")->text(), w->frmMain->StatusPanel(1)->text());
+        // The licence, whole, on the name's line and clear of it.
+        const auto* name = w->About<QLabel>("Label1");
+        const auto* licence = w->About<QLabel>("Label4");
+        QCOMPARE(licence->text(), QString::fromUtf8(GAUNTRY_LICENCE_LINE));
+        const int licenceWidth = licence->fontMetrics().horizontalAdvance(licence->text());
+        QVERIFY(licenceWidth <= licence->width());
+        QCOMPARE(licence->y(), name->y());
+        QVERIFY(name->x() + name->fontMetrics().horizontalAdvance(name->text()) <
+                licence->geometry().right() - licenceWidth);
+        QVERIFY(licence->geometry().right() < w->frmAbout->width());
         auto* thanks = w->About<QLabel>("Label3");
         const QStringList lines = ShownLines(thanks);
         QCOMPARE(lines.size(), 5);
