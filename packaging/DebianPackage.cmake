@@ -41,8 +41,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window is laid out for Calibri, and Carlito is its metric-compatible stand-in.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-crosextra-carlito)
 # The build is RelWithDebInfo, so that the tests run what ships; the package leaves out the
 # debugging information.
 set(CPACK_STRIP_FILES ON)

@@ -3,11 +3,14 @@
 
 #include "GauntryConfig.h"
 
+#include <QFontDatabase>
+#include <QStringList>
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE names a function in the global namespace.
 static void InitResourcesOnce() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(fonts);
 }
 
 namespace gauntry {
@@ -17,7 +20,16 @@ QString CopyrightNotice() {
 }
 
 QFont WindowFont() {
+    // The carried Carlito joins the application's fonts once (about 0.3 ms), and is asked for
+    // only where Calibri is missing.
+    static const bool carried = [] {
+        InitUiResources();
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Carlito-Regular.ttf")) >=
+               0;
+    }();
     QFont font(QStringLiteral("Calibri"));
+    if (carried)
+        font.setFamilies(QStringList{QStringLiteral("Calibri"), QStringLiteral("Carlito")});
     font.setPixelSize(13);
     return font;
 }

@@ -9,7 +9,8 @@ namespace gauntry {
 // The maker's one-line copyright notice, as the build sets it.
 QString CopyrightNotice();
 
-// "Calibri", 13 pixels high; where it is missing, fontconfig's metric twin Carlito stands in.
+// "Calibri", 13 pixels high; where it is missing, its metric twin Carlito, which the window
+// carries, stands in.
 QFont WindowFont();
 
 // Registers the pictures the forms load. The window layer is a static library, so the

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -192,6 +193,33 @@ TEST_F(Package, DesktopFilesNameWhatThePackageInstalls) {
     for (const std::string& binary : all("<binary>([^<]*)</binary>"))
         EXPECT_TRUE(fs::exists(Root() / "usr/bin" / binary)) << binary;
     EXPECT_EQ(all("<release version=\"([^\"]*)\""), std::vector<std::string>{GAUNTRY_VERSION});
+}
+
+// Free software, and said so wherever a distribution looks: the copyright file gives Gauntry!'s
+// own files the GPL, version 3 or later, and keeps the licences of what is compiled in (the
+// carried font among them); the AppStream file names the same licence.
+TEST_F(Package, NamesItsLicenceWhereADistributionLooks) {
+    const std::string copyright =
+        gauntry::clitest::ReadText(Root() / "usr/share/doc/gauntry/copyright");
+    std::map<std::string, std::string> licenceOf; // "Files:" pattern -> "License:" short name
+    const std::regex stanza("Files: ([^\n]*)\nCopyright: [^\n]*(?:\n [^\n]*)*\nLicense: ([^\n]*)");
+    for (auto it = std::sregex_iterator(copyright.begin(), copyright.end(), stanza);
+         it != std::sregex_iterator(); ++it)
+        licenceOf[(*it)[1]] = (*it)[2];
+    EXPECT_EQ(licenceOf, (std::map<std::string, std::string>{{"*", "GPL-3+"},
+                                                             {"CLI/*", "BSD-3-clause"},
+                                                             {"nlohmann/*", "Expat"},
+                                                             {"Carlito-Regular.ttf", "OFL-1.1"}}))
+        << copyright;
+    for (const char* text :
+         {"\nLicense: GPL-3+\n This program is free software", "/usr/share/common-licenses/GPL-3",
+          "\nLicense: OFL-1.1\n", "SIL OPEN FONT LICENSE Version 1.1"})
+        EXPECT_NE(copyright.find(text), std::string::npos) << text;
+
+    const std::string metainfo = gauntry::clitest::ReadText(AppStreamFile());
+    EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"),
+              std::string::npos);
+    EXPECT_NE(metainfo.find("<metadata_license>FSFAP</metadata_license>"), std::string::npos);
 }
 
 TEST_F(Package, ProgramsRunFromTheUnpackedFolder) {
