@@ -6,14 +6,21 @@
 #include "core/Messages.h"
 #include "core/Opening.h"
 #include "core/Patches.h"
+#include "core/Randomize.h"
 #include "core/Rules.h"
 #include "core/json/EditDocument.h"
 #include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace gauntry::cli {
 
@@ -27,6 +34,36 @@ struct TCommandFailure {
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
+}
+
+// How a message names where the edits came from.
+std::string EditsName(const std::string& path) {
+    return path == "-" ? std::string("the standard input") : Quoted(path);
+}
+
+// The ROM is written back where it came from, so it must be a file.
+void RefuseStandardInputRom(const std::string& path) {
+    if (path == "-")
+        throw TCommandFailure{ExitUsageError,
+                              "The ROM cannot come from the standard input: give its file "
+                              "(./- for a file named -)"};
+}
+
+// The edits file, or with "-" the standard input, byte for byte.
+std::vector<std::uint8_t> ReadEdits(const std::string& path) {
+    if (path != "-")
+        return ReadWholeFile(path);
+#ifdef _WIN32
+    // As they are: no CR LF turned into LF, no Ctrl+Z taken for the end.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::vector<std::uint8_t> bytes;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    if (std::ferror(stdin))
+        throw TCommandFailure{ExitFileError, "Cannot read the edits from the standard input"};
+    return bytes;
 }
 
 // A readable file of a known game; the layout is checked against `releases`.
@@ -123,16 +160,17 @@ int RunExport(const std::string& rom, const std::string& output, std::ostream& o
 
 int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err) {
     return Run(out, err, [&] {
+        RefuseStandardInputRom(options.rom);
         CheckOutputPaths(options);
         // Only "unknown" matters here, and it never depends on the release table (a release
         // holds every framing byte), so the pass over the whole file for its CRC-32 is saved.
         const TOpenedRom rom = LoadRom(options.rom, {});
 
-        const std::vector<std::uint8_t> text = ReadWholeFile(options.edits);
+        const std::vector<std::uint8_t> text = ReadEdits(options.edits);
         const TParsedEdits parsed = ParseEdits(
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rom.version);
         if (parsed.error)
-            throw TCommandFailure{ExitUsageError, "Invalid edits in " + Quoted(options.edits) +
+            throw TCommandFailure{ExitUsageError, "Invalid edits in " + EditsName(options.edits) +
                                                       ": " + DescribeEditError(*parsed.error)};
 
         if (rom.layout.status == TLayoutStatus::Unknown) {
@@ -147,8 +185,9 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
 
         TAppliedEdits applied = ApplyEdits(rom.image, rom.version, parsed.edits);
         if (applied.error)
-            throw TCommandFailure{ExitUsageError, "Refusing the edits in " + Quoted(options.edits) +
-                                                      ": " + *applied.error};
+            throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
+                                                      EditsName(options.edits) + ": " +
+                                                      *applied.error};
         const TRomImage& edited = applied.image;
         if (!IsYellow(rom.version)) {
             const auto starters = ReadStarterSites(edited, rom.version).starters;
@@ -156,9 +195,9 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
                 const std::string why = EqualStartersWarning(
                     *equal, starters[static_cast<std::size_t>(equal->first - 1)]);
                 if (!options.force)
-                    throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
-                                                              Quoted(options.edits) + ": " + why +
-                                                              " Use --force to write anyway."};
+                    throw TCommandFailure{ExitUsageError,
+                                          "Refusing the edits in " + EditsName(options.edits) +
+                                              ": " + why + " Use --force to write anyway."};
                 err << "gauntry-cli: Warning: " << why << " Writing anyway (--force).\n";
             }
         }
@@ -209,6 +248,53 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
         SaveFiles(files);
         for (const std::string& line : report)
             err << line << "\n";
+        return ExitSuccess;
+    });
+}
+
+std::optional<int> ParseRivalLevelChange(const std::string& text) {
+    std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    // Three digits at most: past them no value is in range, and none can overflow.
+    if (at == text.size() || text.size() - at > 3)
+        return std::nullopt;
+    int value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    if (text[0] == '-')
+        value = -value;
+    if (value < MinRivalLevelChange || value > MaxRivalLevelChange)
+        return std::nullopt;
+    return value;
+}
+
+int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::ostream& err) {
+    return Run(out, err, [&] {
+        RefuseStandardInputRom(arguments.rom);
+        const auto seed = ParseSeed(arguments.seed);
+        const auto rule = FindStarterRule(arguments.starters);
+        const auto percent = ParseRivalLevelChange(arguments.rivalLevels);
+        // The command line has checked each; a caller that did not is told which.
+        if ((!arguments.seed.empty() && !seed) || !rule || !percent)
+            throw TCommandFailure{ExitUsageError, "Invalid --seed, --starters or --rival-levels"};
+        TRandomizeOptions options;
+        options.seed = seed ? *seed : NewSeed();
+        options.rule = *rule;
+        options.rivalLevels = *percent;
+
+        const TOpenedRom rom = LoadRom(arguments.rom, {});
+        const TRandomized draw = Randomize(rom.image, rom.version, options);
+        if (draw.error)
+            throw TCommandFailure{ExitUsageError,
+                                  "Cannot randomize " + Quoted(arguments.rom) + ": " + *draw.error};
+        const std::string json = FormatEdits(draw.edits, rom.version);
+        if (arguments.output.empty())
+            out << json;
+        else
+            SaveWholeFile(arguments.output, std::vector<std::uint8_t>(json.begin(), json.end()));
+        err << DrawSummary(options) << "\n";
         return ExitSuccess;
     });
 }
