@@ -111,9 +111,24 @@ void TCommandLine::AddRandomize() {
                      "within 2 to 100; his line follows at the new levels. 0, the default, "
                      "changes no level and writes no rivalBattles")
         ->type_name("PERCENT")
-        ->check(
-            check([](const std::string& value) { return ParseRivalLevelChange(value).has_value(); },
-                  "must be a whole number from -50 to 100"));
+        ->check(check(
+            [](const std::string& value) {
+                return ParseWholeNumber(value, MinRivalLevelChange, MaxRivalLevelChange)
+                    .has_value();
+            },
+            "must be a whole number from -50 to 100"));
+    randomizeCommand
+        ->add_option("--count", randomize.count,
+                     "Draw COUNT times, 1 (the default) to 1000000, for the seeds N, N + 1 and "
+                     "on (0 after 18446744073709551615): the documents one after another, "
+                     "each with its line on standard error. For comparing draws; apply takes "
+                     "one document")
+        ->type_name("COUNT")
+        ->check(check(
+            [](const std::string& value) {
+                return ParseWholeNumber(value, 1, MaxDrawCount).has_value();
+            },
+            "must be a whole number from 1 to 1000000"));
     randomizeCommand
         ->add_option("-o,--output", randomize.output, "Write the JSON into FILE instead")
         ->type_name("FILE");

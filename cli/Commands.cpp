@@ -252,10 +252,10 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
     });
 }
 
-std::optional<int> ParseRivalLevelChange(const std::string& text) {
+std::optional<int> ParseWholeNumber(const std::string& text, int min, int max) {
     std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    // Three digits at most: past them no value is in range, and none can overflow.
-    if (at == text.size() || text.size() - at > 3)
+    // Seven digits at most: past them no value is in range, and none can overflow.
+    if (at == text.size() || text.size() - at > 7)
         return std::nullopt;
     int value = 0;
     for (; at < text.size(); ++at) {
@@ -265,7 +265,7 @@ std::optional<int> ParseRivalLevelChange(const std::string& text) {
     }
     if (text[0] == '-')
         value = -value;
-    if (value < MinRivalLevelChange || value > MaxRivalLevelChange)
+    if (value < min || value > max)
         return std::nullopt;
     return value;
 }
@@ -275,26 +275,40 @@ int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::o
         RefuseStandardInputRom(arguments.rom);
         const auto seed = ParseSeed(arguments.seed);
         const auto rule = FindStarterRule(arguments.starters);
-        const auto percent = ParseRivalLevelChange(arguments.rivalLevels);
+        const auto percent =
+            ParseWholeNumber(arguments.rivalLevels, MinRivalLevelChange, MaxRivalLevelChange);
+        const auto count = ParseWholeNumber(arguments.count, 1, MaxDrawCount);
         // The command line has checked each; a caller that did not is told which.
-        if ((!arguments.seed.empty() && !seed) || !rule || !percent)
-            throw TCommandFailure{ExitUsageError, "Invalid --seed, --starters or --rival-levels"};
+        if ((!arguments.seed.empty() && !seed) || !rule || !percent || !count)
+            throw TCommandFailure{ExitUsageError,
+                                  "Invalid --seed, --starters, --rival-levels or --count"};
         TRandomizeOptions options;
         options.seed = seed ? *seed : NewSeed();
         options.rule = *rule;
         options.rivalLevels = *percent;
 
         const TOpenedRom rom = LoadRom(arguments.rom, {});
-        const TRandomized draw = Randomize(rom.image, rom.version, options);
-        if (draw.error)
-            throw TCommandFailure{ExitUsageError,
-                                  "Cannot randomize " + Quoted(arguments.rom) + ": " + *draw.error};
-        const std::string json = FormatEdits(draw.edits, rom.version);
+        // Every draw is made before anything is written, so that a refused one leaves no
+        // output at all.
+        std::string documents;
+        std::string lines;
+        for (int k = 0; k < *count; ++k, ++options.seed) {
+            const TRandomized draw = Randomize(rom.image, rom.version, options);
+            if (draw.error)
+                throw TCommandFailure{ExitUsageError,
+                                      "Cannot randomize " + Quoted(arguments.rom) +
+                                          (*count > 1 ? " with seed " + std::to_string(options.seed)
+                                                      : std::string()) +
+                                          ": " + *draw.error};
+            documents += FormatEdits(draw.edits, rom.version);
+            lines += DrawSummary(options) + "\n";
+        }
         if (arguments.output.empty())
-            out << json;
+            out << documents;
         else
-            SaveWholeFile(arguments.output, std::vector<std::uint8_t>(json.begin(), json.end()));
-        err << DrawSummary(options) << "\n";
+            SaveWholeFile(arguments.output,
+                          std::vector<std::uint8_t>(documents.begin(), documents.end()));
+        err << lines;
         return ExitSuccess;
     });
 }

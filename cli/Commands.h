@@ -34,11 +34,16 @@ struct TRandomizeArguments {
     std::string seed; // empty: a new seed is drawn
     std::string starters = "three-stage";
     std::string rivalLevels = "0";
+    std::string count = "1";
     std::string output;
 };
 
-// A change in percent as typed: an optional sign and decimal digits, -50 to 100.
-std::optional<int> ParseRivalLevelChange(const std::string& text);
+// How many draws one run of randomize makes at most.
+inline constexpr int MaxDrawCount = 1000000;
+
+// A whole number as typed: an optional sign and decimal digits, from `min` to `max` (each
+// within seven digits).
+std::optional<int> ParseWholeNumber(const std::string& text, int min, int max);
 
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err);
 int RunExport(const std::string& rom, const std::string& output, std::ostream& out,

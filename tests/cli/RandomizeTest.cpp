@@ -53,6 +53,30 @@ TEST_F(RandomizeTest, ADrawWithoutASeedNamesTheSeedThatRepeatsIt) {
     EXPECT_EQ(again.err, first.err);
 }
 
+// --count draws exactly what as many runs with those seeds draw, in order, past the last seed
+// to 0; it is what keeps the comparison with the Windows build cheap, so it must not differ.
+TEST_F(RandomizeTest, SeveralDrawsAreTheDrawsOfTheirSeedsOneByOne) {
+    const std::string rom = PutRom(TGameVersion::Yellow);
+    const std::vector<std::string> options = {"--starters", "basic", "--rival-levels", "50"};
+    std::string out, err;
+    for (const char* seed : {"18446744073709551614", "18446744073709551615", "0", "1"}) {
+        std::vector<std::string> one = {"randomize", rom, "--seed", seed};
+        one.insert(one.end(), options.begin(), options.end());
+        const TRun run = Run(one);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        out += run.out;
+        err += run.err;
+    }
+    std::vector<std::string> four = {"randomize", rom, "--seed", "18446744073709551614",
+                                     "--count",   "4", "-o",     PathOf("four.json")};
+    four.insert(four.end(), options.begin(), options.end());
+    const TRun run = Run(four);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, err);
+    const std::vector<std::uint8_t> written = Bytes(PathOf("four.json"));
+    EXPECT_EQ(std::string(written.begin(), written.end()), out);
+}
+
 struct TRefusal {
     const char* name;
     std::vector<std::string> options; // after "randomize ROM"
@@ -113,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "--rival-levels: must be a whole number from -50 to 100, not \"101\""},
         TRefusal{"ChangeBelowMinus50", {"--rival-levels", "-51"}, 2, "--rival-levels: must be"},
         TRefusal{"ChangeNotWhole", {"--rival-levels", "1.5"}, 2, "--rival-levels: must be"},
+        TRefusal{"NoDraws",
+                 {"--count", "0"},
+                 2,
+                 "--count: must be a whole number from 1 to 1000000, not \"0\""},
+        TRefusal{"TooManyDraws", {"--count", "1000001"}, 2, "--count: must be"},
         TRefusal{"TooFewLines", {"--seed", "1"}, 2, "Cannot randomize \"" /* the path */},
         TRefusal{"EvolutionDataTheReaderRefuses",
                  {},
