@@ -10,6 +10,7 @@
 #include "model/RivalFollow.h"
 #include "model/StarterSites.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace gauntry::clitest {
@@ -17,13 +18,19 @@ namespace {
 
 class RandomizeTest : public CliTest {};
 
+// Standard error as text: on Windows its lines end in CR LF.
+std::string Text(std::string err) {
+    err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+    return err;
+}
+
 TEST_F(RandomizeTest, WritesTheSameDocumentToStandardOutputAndToAFile) {
     const std::string rom = PutRom(TGameVersion::Red);
     const std::vector<std::string> draw = {"randomize",  rom,     "--seed",         "1234",
                                            "--starters", "basic", "--rival-levels", "-20"};
     const TRun printed = Run(draw);
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    EXPECT_EQ(printed.err, "Seed 1234, starters basic, rival levels -20%\n");
+    EXPECT_EQ(Text(printed.err), "Seed 1234, starters basic, rival levels -20%\n");
 
     std::vector<std::string> toFile = draw;
     toFile.insert(toFile.end(), {"-o", PathOf("draw.json")});
@@ -44,8 +51,9 @@ TEST_F(RandomizeTest, ADrawWithoutASeedNamesTheSeedThatRepeatsIt) {
     const TRun first = Run({"randomize", rom, "--starters", "any"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     std::smatch seed;
+    const std::string said = Text(first.err);
     ASSERT_TRUE(std::regex_match(
-        first.err, seed, std::regex("Seed ([0-9]+), starters any, rival levels unchanged\n")))
+        said, seed, std::regex("Seed ([0-9]+), starters any, rival levels unchanged\n")))
         << first.err;
     const TRun again = Run({"randomize", rom, "--starters", "any", "--seed", seed[1].str()});
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -113,7 +121,7 @@ TEST_P(RandomizeRefusalTest, ExitsWithItsCodeAndWritesNothing) {
 
     const TRun run = Run(args);
     EXPECT_EQ(run.exitCode, row.exitCode);
-    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    EXPECT_NE(Text(run.err).find(row.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Files(), before);
 }
@@ -159,10 +167,11 @@ TEST_F(RandomizeTest, TooFewLinesSaysWhichLinesAreLeft) {
     const std::string path = Put("game.gb", rom);
     const TRun run = Run({"randomize", path});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "gauntry-cli: Cannot randomize \"" + path +
-                           "\": The rule \"three-stage\" leaves species of only 2 lines in this "
-                           "ROM (Bulbasaur's and Charmander's), and Pok\xC3\xA9mon Red needs "
-                           "three starters of different lines\n");
+    EXPECT_EQ(Text(run.err),
+              "gauntry-cli: Cannot randomize \"" + path +
+                  "\": The rule \"three-stage\" leaves species of only 2 lines in this "
+                  "ROM (Bulbasaur's and Charmander's), and Pok\xC3\xA9mon Red needs "
+                  "three starters of different lines\n");
 }
 
 // apply, from the file or from standard input, writes the drawn starters, every level of the
@@ -213,8 +222,9 @@ TEST_F(RandomizeTest, ApplyReadsTheEditsFromStandardInputAndNamesItInMessages) {
     const std::string bad = PutText("bad.json", "{\"starters\": 3}");
     const TRun run = RunWithInput({"apply", rom, "-"}, bad);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "gauntry-cli: Invalid edits in the standard input: starters: must be a "
-                       "list of 3 species names (null leaves one as it is), not 3\n");
+    EXPECT_EQ(Text(run.err),
+              "gauntry-cli: Invalid edits in the standard input: starters: must be a "
+              "list of 3 species names (null leaves one as it is), not 3\n");
     EXPECT_EQ(Bytes(rom), fixtures::BuildRom(TGameVersion::Red));
     // CR LF line ends and all, the text is taken as it is.
     const std::string crlf =
@@ -225,8 +235,9 @@ TEST_F(RandomizeTest, ApplyReadsTheEditsFromStandardInputAndNamesItInMessages) {
     // The ROM itself never comes from there.
     const TRun romFromInput = RunWithInput({"apply", "-", crlf}, rom);
     EXPECT_EQ(romFromInput.exitCode, 2);
-    EXPECT_EQ(romFromInput.err, "gauntry-cli: The ROM cannot come from the standard input: give "
-                                "its file (./- for a file named -)\n");
+    EXPECT_EQ(Text(romFromInput.err),
+              "gauntry-cli: The ROM cannot come from the standard input: give "
+              "its file (./- for a file named -)\n");
 }
 
 } // namespace
