@@ -119,7 +119,7 @@ void TCommandLine::AddRandomize() {
             "must be a whole number from -50 to 100"));
     randomizeCommand
         ->add_option("--count", randomize.count,
-                     "Draw COUNT times, 1 (the default) to 1000000, for the seeds N, N + 1 and "
+                     "Draw COUNT times, 1 (the default) to 10000, for the seeds N, N + 1 and "
                      "on (0 after 18446744073709551615): the documents one after another, "
                      "each with its line on standard error. For comparing draws; apply takes "
                      "one document")
@@ -128,7 +128,7 @@ void TCommandLine::AddRandomize() {
             [](const std::string& value) {
                 return ParseWholeNumber(value, 1, MaxDrawCount).has_value();
             },
-            "must be a whole number from 1 to 1000000"));
+            "must be a whole number from 1 to 10000"));
     randomizeCommand
         ->add_option("-o,--output", randomize.output, "Write the JSON into FILE instead")
         ->type_name("FILE");

@@ -295,11 +295,11 @@ int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::o
         for (int k = 0; k < *count; ++k, ++options.seed) {
             const TRandomized draw = Randomize(rom.image, rom.version, options);
             if (draw.error)
+                // The seed too: what the drawn lines' evolution data refuses, another seed may
+                // not meet.
                 throw TCommandFailure{ExitUsageError,
-                                      "Cannot randomize " + Quoted(arguments.rom) +
-                                          (*count > 1 ? " with seed " + std::to_string(options.seed)
-                                                      : std::string()) +
-                                          ": " + *draw.error};
+                                      "Cannot randomize " + Quoted(arguments.rom) + " with seed " +
+                                          std::to_string(options.seed) + ": " + *draw.error};
             documents += FormatEdits(draw.edits, rom.version);
             lines += DrawSummary(options) + "\n";
         }

@@ -39,7 +39,7 @@ struct TRandomizeArguments {
 };
 
 // How many draws one run of randomize makes at most.
-inline constexpr int MaxDrawCount = 1000000;
+inline constexpr int MaxDrawCount = 10000; // each held in memory until all are made
 
 // A whole number as typed: an optional sign and decimal digits, from `min` to `max` (each
 // within seven digits).

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"NoDraws",
                  {"--count", "0"},
                  2,
-                 "--count: must be a whole number from 1 to 1000000, not \"0\""},
-        TRefusal{"TooManyDraws", {"--count", "1000001"}, 2, "--count: must be"},
+                 "--count: must be a whole number from 1 to 10000, not \"0\""},
+        TRefusal{"TooManyDraws", {"--count", "10001"}, 2, "--count: must be"},
         TRefusal{"TooFewLines", {"--seed", "1"}, 2, "Cannot randomize \"" /* the path */},
         TRefusal{"EvolutionDataTheReaderRefuses",
                  {},
@@ -165,11 +165,11 @@ TEST_F(RandomizeTest, TooFewLinesSaysWhichLinesAreLeft) {
     for (const char* species : {"Wartortle", "Dragonair", "Kadabra"})
         fixtures::PutEvolutionRecord(rom, TGameVersion::Red, *FindSpecies(species), {0x00});
     const std::string path = Put("game.gb", rom);
-    const TRun run = Run({"randomize", path});
+    const TRun run = Run({"randomize", path, "--seed", "9"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(Text(run.err),
               "gauntry-cli: Cannot randomize \"" + path +
-                  "\": The rule \"three-stage\" leaves species of only 2 lines in this "
+                  "\" with seed 9: The rule \"three-stage\" leaves species of only 2 lines in this "
                   "ROM (Bulbasaur's and Charmander's), and Pok\xC3\xA9mon Red needs "
                   "three starters of different lines\n");
 }
