@@ -206,6 +206,7 @@ private:
     // The draw in effect in the first status panel's tooltip and description, and, when there
     // is one, in its text.
     void ShowDrawInEffect();
+    QString DrawPanelText(const QString& draw) const;
     void ShowBattle(const TRivalBattle& battle);
 
     // The image that Save would write now.

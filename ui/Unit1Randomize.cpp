@@ -106,10 +106,19 @@ void TfrmMain::ShowDraw(const TDrawChange& change, TChangeSide side) {
         btnstart3->setText(cmbStart3->currentText());
     }
     LoadShownParty();
+    // Undone back to no draw, the panel says again what it said before, unless a battle's
+    // offset has taken the draw's place since.
+    const bool drawOnShow = StatusPanel(1)->text() == DrawPanelText(drawInEffect_);
     drawInEffect_ = before ? change.drawBefore : change.drawAfter;
     ShowDrawInEffect();
-    if (before)
+    if (drawInEffect_.isEmpty() && drawOnShow)
         StatusPanel(1)->setText(change.statusBefore);
+}
+
+QString TfrmMain::DrawPanelText(const QString& draw) const {
+    // The seed comes first, so that it stays whole where the rest must be cut short.
+    const QLabel* panel = StatusPanel(1);
+    return panel->fontMetrics().elidedText(draw, Qt::ElideRight, panel->contentsRect().width());
 }
 
 void TfrmMain::ShowDrawInEffect() {
@@ -118,10 +127,8 @@ void TfrmMain::ShowDrawInEffect() {
     // keeps naming the draw.
     panel->setToolTip(drawInEffect_);
     panel->setAccessibleDescription(drawInEffect_);
-    // The seed comes first, so that it stays whole where the rest must be cut short.
     if (!drawInEffect_.isEmpty())
-        panel->setText(panel->fontMetrics().elidedText(drawInEffect_, Qt::ElideRight,
-                                                       panel->contentsRect().width()));
+        panel->setText(DrawPanelText(drawInEffect_));
 }
 
 } // namespace gauntry

@@ -154,6 +154,31 @@ private slots:
         QVERIFY(!Undo()->isEnabled());
     }
 
+    // The panel says what it said before the draw once the draw is undone, unless a battle's
+    // offset took its place in between; a draw undone to an earlier one names that.
+    void undoingADrawGivesThePanelBackItsWords() {
+        OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
+        const QString copyright = Panel()->text();
+        w->dialogs.draws = {{1, TStarterRule::Any, 0}, {2, TStarterRule::Any, 0}};
+        Randomize()->trigger();
+        Randomize()->trigger();
+        QVERIFY(Panel()->text().startsWith(QStringLiteral("Seed 2,")));
+        Undo()->trigger();
+        QVERIFY(Panel()->text().startsWith(QStringLiteral("Seed 1,")));
+        QCOMPARE(Panel()->toolTip(),
+                 QStringLiteral("Seed 1, starters any, rival levels unchanged"));
+        Undo()->trigger();
+        QCOMPARE(Panel()->text(), copyright);
+
+        Redo()->trigger();
+        ShowBattle(*w, 1, 2);
+        const QString offset = Panel()->text();
+        QVERIFY(offset.startsWith(QStringLiteral("Battle Data Offset: $")));
+        Undo()->trigger();
+        QCOMPARE(Panel()->text(), offset);
+        QCOMPARE(Panel()->toolTip(), QString());
+    }
+
     void nothingIsDrawnWhileNoRomIsOpen() {
         QVERIFY(!Randomize()->isEnabled());
         w->frmMain->mnuRandomizeClick();
