@@ -5,7 +5,6 @@
 #include "Unit1.h"
 
 #include "UserDialogs.h"
-#include "WindowLook.h"
 
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
