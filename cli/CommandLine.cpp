@@ -3,6 +3,7 @@
 #include "RunCommandLine.h"
 
 #include "GauntryConfig.h"
+#include "core/Randomize.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,14 +13,14 @@ namespace gauntry::cli {
 
 TCommandLine::TCommandLine()
     : app("Shows, exports and applies the starters, the Yellow opening and the rival's battles "
-          "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM.",
+          "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM, and draws random starters.",
           "gauntry-cli") {
     app.set_version_flag("--version", std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
                                           GAUNTRY_VERSION + "\n" + GAUNTRY_LICENCE_LINE);
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage, invalid "
-               "edits, equal starters or evolution data the rival cannot follow, 3 apply refused "
-               "an image of unknown layout.");
+               "edits, equal starters, evolution data the rival cannot follow or a starter rule "
+               "that leaves too few species, 3 apply refused an image of unknown layout.");
 
     show = app.add_subcommand("show", "Print every editable value for people to read");
     show->add_option("ROM", showRom, "The ROM file")->required()->type_name("FILE");
@@ -34,7 +35,10 @@ TCommandLine::TCommandLine()
         "apply", "Check every edit of a JSON file, then write them all: into ROM itself, a new "
                  "file or a patch");
     applyCommand->add_option("ROM", apply.rom, "The ROM file")->required()->type_name("FILE");
-    applyCommand->add_option("EDITS", apply.edits, "JSON edits: any part of what export writes")
+    applyCommand
+        ->add_option("EDITS", apply.edits,
+                     "JSON edits: any part of what export or randomize writes; - reads them from "
+                     "the standard input")
         ->required()
         ->type_name("FILE");
     applyCommand
@@ -50,6 +54,84 @@ TCommandLine::TCommandLine()
     applyCommand->add_flag(
         "--force", apply.force,
         "Write even into an image of unknown layout, or with two equal starters");
+
+    AddRandomize();
+}
+
+void TCommandLine::AddRandomize() {
+    // The values are checked here, so that a mistyped one is a usage error like any other; a
+    // validator with no description keeps the help's value names as they are written.
+    const auto check = [](auto valid, std::string need) {
+        return CLI::Validator(
+            [valid, need](std::string& value) {
+                return valid(value) ? std::string() : need + ", not \"" + value + "\"";
+            },
+            "");
+    };
+    std::string rules;
+    std::string meanings;
+    for (const TStarterRule rule :
+         {TStarterRule::ThreeStage, TStarterRule::Basic, TStarterRule::Any}) {
+        const std::string name(StarterRuleName(rule));
+        rules += (rules.empty() ? "" : "|") + name;
+        meanings += (meanings.empty() ? "" : "; ") + name +
+                    (rule == TStarterRule::ThreeStage ? " (the default), " : ", ") +
+                    std::string(StarterRuleMeaning(rule));
+    }
+
+    randomizeCommand = app.add_subcommand(
+        "randomize", "Draw random starters and change the rival's levels, as JSON edits for "
+                     "apply (standard output by default); a seed gives the same draw on every "
+                     "system");
+    randomizeCommand->add_option("ROM", randomize.rom, "The ROM file")
+        ->required()
+        ->type_name("FILE");
+    randomizeCommand
+        ->add_option("--seed", randomize.seed,
+                     "The seed, 0 to 18446744073709551615; without it a new one is drawn. "
+                     "Standard error names the seed, the rule and the change")
+        ->type_name("N")
+        ->check(check([](const std::string& value) { return ParseSeed(value).has_value(); },
+                      "must be a whole number from 0 to 18446744073709551615"));
+    randomizeCommand
+        ->add_option("--starters", randomize.starters,
+                     "Red and Blue get three starters of three different lines; on Yellow the "
+                     "hero's starter, Oak's catch and the following Pok\xC3\xA9mon become one "
+                     "species, the rival's starter one of another line. The rival follows the "
+                     "starters. Which species may be drawn, their lines read from the ROM's own "
+                     "evolution data: " +
+                         meanings)
+        ->type_name(rules)
+        ->check(check([](const std::string& value) { return FindStarterRule(value).has_value(); },
+                      "must be one of " + rules));
+    randomizeCommand
+        ->add_option("--rival-levels", randomize.rivalLevels,
+                     "Change every level of the rival's battles, the first included (and on "
+                     "Yellow his starter's), by PERCENT, -50 to 100: rounded half up and kept "
+                     "within 2 to 100; his line follows at the new levels. 0, the default, "
+                     "changes no level and writes no rivalBattles")
+        ->type_name("PERCENT")
+        ->check(check(
+            [](const std::string& value) {
+                return ParseWholeNumber(value, MinRivalLevelChange, MaxRivalLevelChange)
+                    .has_value();
+            },
+            "must be a whole number from -50 to 100"));
+    randomizeCommand
+        ->add_option("--count", randomize.count,
+                     "Draw COUNT times, 1 (the default) to 10000, for the seeds N, N + 1 and "
+                     "on (0 after 18446744073709551615): the documents one after another, "
+                     "each with its line on standard error. For comparing draws; apply takes "
+                     "one document")
+        ->type_name("COUNT")
+        ->check(check(
+            [](const std::string& value) {
+                return ParseWholeNumber(value, 1, MaxDrawCount).has_value();
+            },
+            "must be a whole number from 1 to 10000"));
+    randomizeCommand
+        ->add_option("-o,--output", randomize.output, "Write the JSON into FILE instead")
+        ->type_name("FILE");
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments) {
@@ -69,8 +151,10 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
             code = RunShow(line.showRom, std::cout, std::cerr);
         else if (*line.exportCommand)
             code = RunExport(line.exportRom, line.exportOutput, std::cout, std::cerr);
-        else
+        else if (*line.applyCommand)
             code = RunApply(line.apply, std::cout, std::cerr);
+        else
+            code = RunRandomize(line.randomize, std::cout, std::cerr);
     } catch (const std::exception& error) {
         // Out of memory, mostly; nothing has been written when it happens.
         std::cerr << "gauntry-cli: " << error.what() << "\n";

@@ -31,6 +31,12 @@ public:
 
     CLI::App* applyCommand = nullptr;
     TApplyOptions apply;
+
+    CLI::App* randomizeCommand = nullptr;
+    TRandomizeArguments randomize;
+
+private:
+    void AddRandomize();
 };
 
 } // namespace gauntry::cli

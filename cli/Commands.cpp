@@ -6,14 +6,21 @@
 #include "core/Messages.h"
 #include "core/Opening.h"
 #include "core/Patches.h"
+#include "core/Randomize.h"
 #include "core/Rules.h"
 #include "core/json/EditDocument.h"
 #include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace gauntry::cli {
 
@@ -30,6 +37,41 @@ constexpr TReadLimit EditsReadLimit{RomReadLimit.bytes, "any edits file this too
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
+}
+
+// How a message names where the edits came from.
+std::string EditsName(const std::string& path) {
+    return path == "-" ? std::string("the standard input") : Quoted(path);
+}
+
+// The ROM is written back where it came from, so it must be a file.
+void RefuseStandardInputRom(const std::string& path) {
+    if (path == "-")
+        throw TCommandFailure{ExitUsageError,
+                              "The ROM cannot come from the standard input: give its file "
+                              "(./- for a file named -)"};
+}
+
+// The edits file, or with "-" the standard input, byte for byte.
+std::vector<std::uint8_t> ReadEdits(const std::string& path) {
+    if (path != "-")
+        return ReadWholeFile(path, EditsReadLimit);
+#ifdef _WIN32
+    // As they are: no CR LF turned into LF, no Ctrl+Z taken for the end.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    // No further than one byte past the limit, as for a file.
+    std::vector<std::uint8_t> bytes;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > EditsReadLimit.bytes)
+            throw TCommandFailure{ExitFileError, "Cannot read the edits from the standard input: " +
+                                                     TooLargeReason(std::nullopt, EditsReadLimit)};
+    }
+    if (std::ferror(stdin))
+        throw TCommandFailure{ExitFileError, "Cannot read the edits from the standard input"};
+    return bytes;
 }
 
 // A readable file of a known game; the layout is checked against `releases`.
@@ -126,16 +168,17 @@ int RunExport(const std::string& rom, const std::string& output, std::ostream& o
 
 int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err) {
     return Run(out, err, [&] {
+        RefuseStandardInputRom(options.rom);
         CheckOutputPaths(options);
         // Only "unknown" matters here, and it never depends on the release table (a release
         // holds every framing byte), so the pass over the whole file for its CRC-32 is saved.
         const TOpenedRom rom = LoadRom(options.rom, {});
 
-        const std::vector<std::uint8_t> text = ReadWholeFile(options.edits, EditsReadLimit);
+        const std::vector<std::uint8_t> text = ReadEdits(options.edits);
         const TParsedEdits parsed = ParseEdits(
             std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rom.version);
         if (parsed.error)
-            throw TCommandFailure{ExitUsageError, "Invalid edits in " + Quoted(options.edits) +
+            throw TCommandFailure{ExitUsageError, "Invalid edits in " + EditsName(options.edits) +
                                                       ": " + DescribeEditError(*parsed.error)};
 
         if (rom.layout.status == TLayoutStatus::Unknown) {
@@ -150,8 +193,9 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
 
         TAppliedEdits applied = ApplyEdits(rom.image, rom.version, parsed.edits);
         if (applied.error)
-            throw TCommandFailure{ExitUsageError, "Refusing the edits in " + Quoted(options.edits) +
-                                                      ": " + *applied.error};
+            throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
+                                                      EditsName(options.edits) + ": " +
+                                                      *applied.error};
         const TRomImage& edited = applied.image;
         if (!IsYellow(rom.version)) {
             const auto starters = ReadStarterSites(edited, rom.version).starters;
@@ -159,9 +203,9 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
                 const std::string why = EqualStartersWarning(
                     *equal, starters[static_cast<std::size_t>(equal->first - 1)]);
                 if (!options.force)
-                    throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
-                                                              Quoted(options.edits) + ": " + why +
-                                                              " Use --force to write anyway."};
+                    throw TCommandFailure{ExitUsageError,
+                                          "Refusing the edits in " + EditsName(options.edits) +
+                                              ": " + why + " Use --force to write anyway."};
                 err << "gauntry-cli: Warning: " << why << " Writing anyway (--force).\n";
             }
         }
@@ -212,6 +256,67 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
         SaveFiles(files);
         for (const std::string& line : report)
             err << line << "\n";
+        return ExitSuccess;
+    });
+}
+
+std::optional<int> ParseWholeNumber(const std::string& text, int min, int max) {
+    std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    // Seven digits at most: past them no value is in range, and none can overflow.
+    if (at == text.size() || text.size() - at > 7)
+        return std::nullopt;
+    int value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    if (text[0] == '-')
+        value = -value;
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::ostream& err) {
+    return Run(out, err, [&] {
+        RefuseStandardInputRom(arguments.rom);
+        const auto seed = ParseSeed(arguments.seed);
+        const auto rule = FindStarterRule(arguments.starters);
+        const auto percent =
+            ParseWholeNumber(arguments.rivalLevels, MinRivalLevelChange, MaxRivalLevelChange);
+        const auto count = ParseWholeNumber(arguments.count, 1, MaxDrawCount);
+        // The command line has checked each; a caller that did not is told which.
+        if ((!arguments.seed.empty() && !seed) || !rule || !percent || !count)
+            throw TCommandFailure{ExitUsageError,
+                                  "Invalid --seed, --starters, --rival-levels or --count"};
+        TRandomizeOptions options;
+        options.seed = seed ? *seed : NewSeed();
+        options.rule = *rule;
+        options.rivalLevels = *percent;
+
+        const TOpenedRom rom = LoadRom(arguments.rom, {});
+        // Every draw is made before anything is written, so that a refused one leaves no
+        // output at all.
+        std::string documents;
+        std::string lines;
+        for (int k = 0; k < *count; ++k, ++options.seed) {
+            const TRandomized draw = Randomize(rom.image, rom.version, options);
+            if (draw.error)
+                // The seed too: what the drawn lines' evolution data refuses, another seed may
+                // not meet.
+                throw TCommandFailure{ExitUsageError,
+                                      "Cannot randomize " + Quoted(arguments.rom) + " with seed " +
+                                          std::to_string(options.seed) + ": " + *draw.error};
+            documents += FormatEdits(draw.edits, rom.version);
+            lines += DrawSummary(options) + "\n";
+        }
+        if (arguments.output.empty())
+            out << documents;
+        else
+            SaveWholeFile(arguments.output,
+                          std::vector<std::uint8_t>(documents.begin(), documents.end()));
+        err << lines;
         return ExitSuccess;
     });
 }

@@ -52,6 +52,32 @@ void KeepFirstBattleSpeciesGiven(TRomImage& image, TGameVersion version, const T
         WriteStarterSites(image, version, values);
 }
 
+enum class TPartyFields { Levels, All };
+
+// The members the edits give, each merged with what the party holds.
+void WriteParties(TRomImage& image, const TEditSet& edits, TPartyFields fields) {
+    for (const TPartyEdit& edit : edits.rivalBattles) {
+        const bool anyMember = [&] {
+            for (int k = 0; k < edit.battle.size; ++k)
+                if (Given(edit.members[static_cast<std::size_t>(k)]))
+                    return true;
+            return false;
+        }();
+        if (!anyMember)
+            continue;
+        const TRivalParty read = ReadRivalParty(image, edit.battle);
+        TRivalParty party;
+        party.size = edit.battle.size;
+        for (int k = 0; k < edit.battle.size; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            party.members[i] = Merge(edit.members[i], read.members[i]);
+            if (fields == TPartyFields::Levels)
+                party.members[i].species = NoSpecies;
+        }
+        WriteRivalParty(image, edit.battle, party);
+    }
+}
+
 } // namespace
 
 TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const TEditSet& edits) {
@@ -85,9 +111,11 @@ TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const 
             result.notes = WriteRedBlueStarters(image, version, values, edits.lab);
         }
     }
-    // After the starters, so that the rival follows them as edited; before the parties, so
-    // that a party given in full wins.
+    // After the starters and the parties' levels, so that the rival follows the starters as
+    // edited at the levels the edits leave; before the parties' species, so that a species
+    // given wins.
     if (edits.rivalFollowsStarters) {
+        WriteParties(image, edits, TPartyFields::Levels);
         const TRivalFollow follow = RivalFollowsStarters(image, version);
         if (follow.error)
             return {original, "The rival cannot follow the starters: " + *follow.error, {}, {}};
@@ -97,24 +125,7 @@ TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const 
             if (!SpeciesGiven(edits, slot))
                 result.rivalChanges.push_back(slot);
     }
-    for (const TPartyEdit& edit : edits.rivalBattles) {
-        const bool anyMember = [&] {
-            for (int k = 0; k < edit.battle.size; ++k)
-                if (Given(edit.members[static_cast<std::size_t>(k)]))
-                    return true;
-            return false;
-        }();
-        if (!anyMember)
-            continue;
-        const TRivalParty read = ReadRivalParty(image, edit.battle);
-        TRivalParty party;
-        party.size = edit.battle.size;
-        for (int k = 0; k < edit.battle.size; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            party.members[i] = Merge(edit.members[i], read.members[i]);
-        }
-        WriteRivalParty(image, edit.battle, party);
-    }
+    WriteParties(image, edits, TPartyFields::All);
     return result;
 }
 

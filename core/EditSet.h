@@ -7,6 +7,7 @@
 //   OpenRom (Opening.h)        load, detect the game, check the layout
 //   TEditSet (this file)       the values to change, each checked before anything is written
 //   ApplyEdits (ApplyEdits.h)  a copy of the image with the edits written through the model
+//   Randomize.h                a random draw of the starters and the rival's levels, as edits
 //   Rules.h                    what the game needs of the values (equal starters, cases, levels)
 //   IpsPatch.h, BpsPatch.h     the difference from the image as opened, as a patch
 //   Messages.h                 every sentence that both front ends show
@@ -47,7 +48,8 @@ struct TEditSet {
     TMemberEdit rivalStarter;
     std::vector<TPartyEdit> rivalBattles; // in document order, each battle at most once
     // The rival's first battle and the starter line of every later battle derived from the
-    // starters (as edited); an explicit party edit for the same battle wins over it.
+    // starters (as edited), at the levels the edits leave; a species given for a slot wins
+    // over it.
     bool rivalFollowsStarters = false;
     // Red and Blue: Oak's lab shows the starters written (title screen, question, Pokédex).
     bool lab = true;

@@ -2,8 +2,9 @@
 // Any byte string as the JSON edits of `gauntry-cli apply`, against each of the three fixture
 // games. The parser must answer with edits or a reason and never throw, and the reason must be
 // text a terminal can show whatever bytes of the file it quotes. Edits it accepts must
-// change nothing but the version's sites, read back as they were asked for, and survive
-// export followed by apply without a single byte changing.
+// change nothing but the version's sites, read back as they were asked for, survive export
+// followed by apply without a single byte changing, and be written out as a document that
+// reads back as the same edits.
 
 #include "cli/RomDocument.h"
 #include "core/ApplyEdits.h"
@@ -162,6 +163,19 @@ void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
         Require(std::binary_search(lab.begin(), lab.end(), static_cast<std::int32_t>(at)));
 }
 
+// The edits written out as a document (as randomize writes its draws) read back as the same
+// edits: the same document again, and the same bytes applied.
+void RequireWrittenEditsReadBack(const TGame& game, const TEditSet& edits,
+                                 const TAppliedEdits& applied) {
+    const std::string text = FormatEdits(edits, game.version);
+    const TParsedEdits back = ParseEdits(text, game.version);
+    Require(!back.error);
+    Require(FormatEdits(back.edits, game.version) == text);
+    const TAppliedEdits again = ApplyEdits(game.image, game.version, back.edits);
+    Require(again.error == applied.error);
+    Require(again.image.Bytes() == applied.image.Bytes());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -174,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const TAppliedEdits applied = ApplyEdits(game.image, game.version, parsed.edits);
+        RequireWrittenEditsReadBack(game, parsed.edits, applied);
         if (applied.error) {
             // Refused whole: nothing written, and a message to show.
             Require(applied.image.Bytes() == game.image.Bytes());

@@ -57,12 +57,6 @@ std::string LimitText(std::uint64_t bytes) {
     return SizeText(bytes);
 }
 
-std::string TooLargeReason(std::optional<std::uint64_t> size, const TReadLimit& limit) {
-    const std::string most =
-        "larger than " + std::string(limit.larger) + " (at most " + LimitText(limit.bytes) + ")";
-    return size ? "it is " + SizeText(*size) + ", " + most : "it is " + most;
-}
-
 struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -167,6 +161,12 @@ TWritten WriteTemporary(const TFileToSave& file, TFileSystem& fsys) {
 }
 
 } // namespace
+
+std::string TooLargeReason(std::optional<std::uint64_t> size, const TReadLimit& limit) {
+    const std::string most =
+        "larger than " + std::string(limit.larger) + " (at most " + LimitText(limit.bytes) + ")";
+    return size ? "it is " + SizeText(*size) + ", " + most : "it is " + most;
+}
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimit& limit) {
     std::error_code ec;

@@ -9,6 +9,7 @@
 #include "FileSystem.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct TReadLimit {
     std::uint64_t bytes;
     const char* larger; // "any Game Boy ROM"
 };
+
+// Why a file is refused for its size: "it is 6.0 GiB (6442450944 bytes), larger than any Game
+// Boy ROM (at most 8 MiB)", or without the size where it is not known.
+std::string TooLargeReason(std::optional<std::uint64_t> size, const TReadLimit& limit);
 
 // The whole file, refused as soon as it is known to be larger than the limit: a regular file
 // by its size before any read, any other by reading at most one byte past the limit (so a file

@@ -52,4 +52,15 @@ void TRivalFollowStep::redo() {
     view_.ShowRivalFollow(change_, TChangeSide::After);
 }
 
+TDrawStep::TDrawStep(TStepView& view, const QString& name, TDrawChange change)
+    : QUndoCommand(name), view_(view), change_(std::move(change)) {}
+
+void TDrawStep::undo() {
+    view_.ShowDraw(change_, TChangeSide::Before);
+}
+
+void TDrawStep::redo() {
+    view_.ShowDraw(change_, TChangeSide::After);
+}
+
 } // namespace gauntry

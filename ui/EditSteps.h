@@ -2,13 +2,15 @@
 #pragma once
 
 // The steps of the document's history. A step keeps only what it changed: one value of one
-// control (with the rival battle it belongs to, for a member of a party), or the bytes that
-// Edit, The Rival Follows the Starters rewrote in the parties. Undoing or redoing a step asks
-// the window, through TStepView, to bring the value's place on show and put the value there.
+// control (with the rival battle it belongs to, for a member of a party), or the bytes and
+// values that Edit, The Rival Follows the Starters or Edit, Randomize... rewrote. Undoing or
+// redoing a step asks the window, through TStepView, to bring the value's place on show and
+// put the value there.
 
 #include "core/ApplyEdits.h"
 #include "model/RivalBattles.h"
 
+#include <QString>
 #include <QUndoCommand>
 
 #include <array>
@@ -37,12 +39,28 @@ struct TRivalFollowChange {
     std::array<int, 3> firstBattleAfter{};
 };
 
+// What Edit, Randomize... changed: bytes of the image, the Starter tab's values, which its
+// controls hold until Save, and the draw in effect.
+struct TDrawChange {
+    struct TValue {
+        int field;
+        int before;
+        int after;
+    };
+    std::vector<TByteChange> bytes;
+    std::vector<TValue> values;
+    QString drawBefore; // empty: none
+    QString drawAfter;
+    QString statusBefore; // what the first status panel said
+};
+
 // What the steps need of the window.
 class TStepView {
 public:
     // Brings the place on show (its tab, and its battle with its case) and sets the value.
     virtual void ShowValue(const TValuePlace& place, int value) = 0;
     virtual void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) = 0;
+    virtual void ShowDraw(const TDrawChange& change, TChangeSide side) = 0;
 
 protected:
     ~TStepView() = default;
@@ -81,6 +99,19 @@ public:
 private:
     TStepView& view_;
     TRivalFollowChange change_;
+};
+
+// One whole Edit, Randomize...
+class TDrawStep : public QUndoCommand {
+public:
+    TDrawStep(TStepView& view, const QString& name, TDrawChange change);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    TStepView& view_;
+    TDrawChange change_;
 };
 
 } // namespace gauntry

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtUserDialogs.h"
 
+#include "RandomizeDialog.h"
 #include "RomPathCheck.h"
 
 #include <QDesktopServices>
@@ -151,6 +152,14 @@ std::optional<QString> TQtUserDialogs::AskPatchPath(QWidget* parent, const QStri
                                  .arg(QFileInfo(path).fileName())))
             return path;
     }
+}
+
+std::optional<TRandomizeOptions> TQtUserDialogs::AskRandomize(QWidget* parent,
+                                                              const TRandomizeOptions& suggested) {
+    TRandomizeDialog dialog(suggested, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Options();
 }
 
 bool TQtUserDialogs::OpenAddress(const QUrl& address) {

@@ -30,6 +30,8 @@ public:
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
+    std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
+                                                  const TRandomizeOptions& suggested) override;
     bool OpenAddress(const QUrl& address) override;
 
 private:

@@ -133,6 +133,7 @@ void TfrmMain::ConnectMenus() {
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
     connect(mnuRivalFollows, &QAction::triggered, this, &TfrmMain::mnuRivalFollowsClick);
     connect(mnuLabFollows, &QAction::toggled, this, &TfrmMain::mnuLabFollowsClick);
+    connect(mnuRandomize, &QAction::triggered, this, &TfrmMain::mnuRandomizeClick);
     // The platform's own keys where it has them; Ctrl+Shift+S where it has none.
     mnuSaveAs->setShortcuts(QKeySequence::SaveAs);
     if (mnuSaveAs->shortcut().isEmpty())

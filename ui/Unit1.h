@@ -23,6 +23,7 @@
 
 #include "ui_Unit1.h"
 
+#include "core/Randomize.h"
 #include "model/FileSystem.h"
 #include "model/GameVersion.h"
 #include "model/LayoutCheck.h"
@@ -86,6 +87,7 @@ public:
     void mnuAboutClick();
     void mnuRivalFollowsClick();
     void mnuLabFollowsClick();
+    void mnuRandomizeClick();
     // File, Open Recent with this file chosen.
     void OpenRecentFile(const QString& path);
 
@@ -198,6 +200,13 @@ private:
     void ShowFieldValue(const TField& field, int value);
     void ShowValue(const TValuePlace& place, int value) override;
     void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) override;
+    void ShowDraw(const TDrawChange& change, TChangeSide side) override;
+    // The Starter tab's values that an image holds, by field, as its loaders show them.
+    std::vector<std::pair<int, int>> StarterTabValues(const TRomImage& image) const;
+    // The draw in effect in the first status panel's tooltip and description, and, when there
+    // is one, in its text.
+    void ShowDrawInEffect();
+    QString DrawPanelText(const QString& draw) const;
     void ShowBattle(const TRivalBattle& battle);
 
     // The image that Save would write now.
@@ -229,6 +238,11 @@ private:
     // control, Enter, a load, Undo and Redo start a new run.
     int editRun_ = 0;
     QMetaObject::Connection focusMoves_; // the application's, which outlives the window
+
+    // The draw that the last Edit, Randomize... in the history made ("Seed 1234, ..."), or
+    // empty; and the rule and change the dialog offers next.
+    QString drawInEffect_;
+    TRandomizeOptions nextDraw_;
 
     TDocument document_;                   // nothing open until an accepted Open
     TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show

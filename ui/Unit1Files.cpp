@@ -94,7 +94,7 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -105,6 +105,8 @@ void TfrmMain::RefuseRom() {
         level->setValue(0);
     PageControl1->setEnabled(false);
     StatusPanel(1)->setText(CopyrightNotice());
+    drawInEffect_.clear();
+    ShowDrawInEffect();
 }
 
 void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
@@ -125,7 +127,7 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows})
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -133,6 +135,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     SelectLocation(0);
     lstLocationClick();
     StatusPanel(1)->setText(CopyrightNotice());
+    drawInEffect_.clear();
+    ShowDrawInEffect();
     if (IsYellowOpen())
         loadyellow();
     else
@@ -209,6 +213,9 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
     for (const std::string& note : leftAlone)
         saved += QStringLiteral("\n\n") + QString::fromStdString(note);
+    // So that the user can note the draw that the file now holds.
+    if (!drawInEffect_.isEmpty())
+        saved += QStringLiteral("\n\nRandomize: ") + drawInEffect_;
     dialogs_.Inform(this, QStringLiteral("Information"), saved);
     if (yellow)
         loadyellow();

@@ -5,6 +5,8 @@
 // so the windows never call QFileDialog or QMessageBox themselves: the application passes
 // the real ones (TQtUserDialogs), the window tests pass answers and record what was shown.
 
+#include "core/Randomize.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -40,6 +42,10 @@ public:
     // Where Export Patch writes, the name ending in ".ips" or ".bps" as the chosen filter has
     // it, or nothing when cancelled.
     virtual std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) = 0;
+    // The draw Edit, Randomize... makes, the dialog showing `suggested` first; nothing when
+    // cancelled.
+    virtual std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
+                                                          const TRandomizeOptions& suggested) = 0;
     // Hands the address to the desktop's web browser; false when none could be started.
     virtual bool OpenAddress(const QUrl& address) = 0;
 };

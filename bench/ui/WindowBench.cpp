@@ -52,6 +52,9 @@ public:
     }
     std::optional<QString> AskSaveRomPath(QWidget*, const QString&) override { return path; }
     std::optional<QString> AskPatchPath(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<TRandomizeOptions> AskRandomize(QWidget*, const TRandomizeOptions&) override {
+        return std::nullopt;
+    }
     bool OpenAddress(const QUrl&) override { return true; }
 };
 

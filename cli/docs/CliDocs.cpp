@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace gauntry::cli::docs {
@@ -134,6 +135,12 @@ const char* const kExamples[][2] = {
      "Write the edited ROM into edited.gb; red.gb stays as it is."},
     {"gauntry-cli apply red.gb edits.json --ips starters.ips --bps starters.bps",
      "Write the edits as an IPS and a BPS patch; red.gb stays as it is."},
+    {"gauntry-cli randomize red.gb --seed 1234 --rival-levels 20 -o random.json",
+     "Draw the starters for seed 1234 and raise the rival's levels by 20%, into random.json; "
+     "gauntry-cli apply red.gb random.json then writes them."},
+    {"gauntry-cli randomize red.gb | gauntry-cli apply red.gb - -o random.gb",
+     "Draw with a new seed (standard error names it) and write the draw into random.gb at "
+     "once."},
 };
 
 } // namespace
@@ -215,7 +222,8 @@ std::string BashCompletion(const CLI::App& app) {
            << "    done\n\n";
 
     // Each command's options, and what follows those that take a value: a file name where
-    // the value is a FILE, nothing to offer otherwise.
+    // the value is a FILE, the values where the value's name lists them ("any|basic"),
+    // nothing to offer otherwise.
     script << "    local options\n    case $command in\n";
     std::vector<const CLI::App*> scopes = Commands(app);
     scopes.push_back(&app);
@@ -225,19 +233,33 @@ std::string BashCompletion(const CLI::App& app) {
         std::vector<std::string> options;
         std::vector<std::string> fileOptions;
         std::vector<std::string> otherValued;
+        std::vector<std::pair<std::vector<std::string>, std::string>> listed;
         for (const CLI::Option* option : Named(*scope)) {
             const std::vector<std::string> names = Names(*option);
             options.insert(options.end(), names.begin(), names.end());
-            if (TakesValue(*option)) {
-                auto& list = option->get_type_name() == "FILE" ? fileOptions : otherValued;
-                list.insert(list.end(), names.begin(), names.end());
+            if (!TakesValue(*option))
+                continue;
+            std::string values = option->get_type_name();
+            if (values.find('|') != std::string::npos) {
+                for (char& c : values)
+                    c = c == '|' ? ' ' : c;
+                listed.emplace_back(names, values);
+                continue;
             }
+            auto& list = values == "FILE" ? fileOptions : otherValued;
+            list.insert(list.end(), names.begin(), names.end());
         }
-        if (!fileOptions.empty() || !otherValued.empty()) {
+        if (!fileOptions.empty() || !otherValued.empty() || !listed.empty()) {
             script << "            case $prev in\n";
             if (!fileOptions.empty())
                 script << "                " << Join(fileOptions, " | ") << ")\n"
                        << "                    _filedir\n"
+                       << "                    return\n"
+                       << "                    ;;\n";
+            for (const auto& [names, values] : listed)
+                script << "                " << Join(names, " | ") << ")\n"
+                       << "                    COMPREPLY=($(compgen -W \"" << values
+                       << "\" -- \"$cur\"))\n"
                        << "                    return\n"
                        << "                    ;;\n";
             if (!otherValued.empty())

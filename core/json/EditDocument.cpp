@@ -414,6 +414,80 @@ TParsedEdits ParseEdits(std::string_view text, TGameVersion version) {
     return result;
 }
 
+namespace {
+
+TJson SpeciesJson(std::optional<int> species) {
+    return species ? TJson(std::string(SpeciesName(*species))) : TJson(nullptr);
+}
+
+bool Given(const TMemberEdit& member) {
+    return member.species || member.level;
+}
+
+TJson MemberJson(const TMemberEdit& member) {
+    TJson json{{"species", SpeciesJson(member.species)}};
+    if (member.level)
+        json["level"] = *member.level;
+    return json;
+}
+
+} // namespace
+
+std::string FormatEdits(const TEditSet& edits, TGameVersion version) {
+    TJson document;
+    document["format"] = 1;
+    document["game"] = std::string(VersionDisplayName(version));
+    if (IsYellow(version)) {
+        TJson opening = TJson::object();
+        if (Given(edits.oakCatches))
+            opening["oakCatches"] = MemberJson(edits.oakCatches);
+        if (edits.following)
+            opening["following"] = SpeciesJson(edits.following);
+        if (Given(edits.heroStarter))
+            opening["heroStarter"] = MemberJson(edits.heroStarter);
+        if (Given(edits.rivalStarter))
+            opening["rivalStarter"] = MemberJson(edits.rivalStarter);
+        if (!opening.empty())
+            document["yellowOpening"] = opening;
+    } else {
+        if (std::any_of(edits.starters.begin(), edits.starters.end(),
+                        [](const auto& starter) { return starter.has_value(); })) {
+            TJson starters = TJson::array();
+            for (const auto& starter : edits.starters)
+                starters.push_back(SpeciesJson(starter));
+            document["starters"] = starters;
+        }
+        if (std::any_of(edits.firstRivalBattle.begin(), edits.firstRivalBattle.end(), Given)) {
+            TJson members = TJson::array();
+            for (const TMemberEdit& member : edits.firstRivalBattle)
+                members.push_back(MemberJson(member));
+            document["firstRivalBattle"] = members;
+        }
+        if (edits.starterLevel)
+            document["starterLevel"] = *edits.starterLevel;
+        if (!edits.lab)
+            document["lab"] = false;
+    }
+    if (edits.rivalFollowsStarters)
+        document["rivalFollowsStarters"] = true;
+    if (!edits.rivalBattles.empty()) {
+        TJson battles = TJson::array();
+        for (const TPartyEdit& edit : edits.rivalBattles) {
+            TJson party = TJson::array();
+            for (int k = 0; k < edit.battle.size; ++k)
+                party.push_back(MemberJson(edit.members[static_cast<std::size_t>(k)]));
+            battles.push_back(TJson{
+                {"location", std::string(LocationName(edit.battle.location))},
+                {"case",
+                 edit.battle.caseNumber == NoCase ? TJson(nullptr) : TJson(edit.battle.caseNumber)},
+                {"party", party},
+            });
+        }
+        document["rivalBattles"] = battles;
+    }
+    return FormatJson(document);
+}
+
 std::string DescribeEditError(const TEditError& error) {
     return error.key.empty() ? error.reason : error.key + ": " + error.reason;
 }

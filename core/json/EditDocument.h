@@ -30,6 +30,12 @@ struct TParsedEdits {
 // of the wrong size, a game of the other family.
 TParsedEdits ParseEdits(std::string_view text, TGameVersion version);
 
+// The document of an edit set for a ROM of `version`: format and game, then only the keys the
+// edits fill, in the order export writes them, with rivalFollowsStarters before the battles. A
+// member's species left out is null. ParseEdits reads it back as the same edits. Ends with a
+// newline.
+std::string FormatEdits(const TEditSet& edits, TGameVersion version);
+
 // "key: reason", or the reason alone for the whole document.
 std::string DescribeEditError(const TEditError& error);
 

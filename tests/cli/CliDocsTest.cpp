@@ -141,7 +141,7 @@ TEST_P(CliCompletion, OffersWhatTheToolTakesThere) {
 
 const CompletionRow kCompletions[] = {
     {"CommandFromItsStart", {"gauntry-cli", "ap"}, {"apply"}},
-    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "show"}},
+    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "randomize", "show"}},
     {"ToolOptionsBeforeACommand", {"gauntry-cli", "--"}, {"--help", "--version"}},
     {"CommandOptionAfterItsArguments",
      {"gauntry-cli", "apply", "red.gb", "edits.json", "--d"},
@@ -155,7 +155,11 @@ const CompletionRow kCompletions[] = {
     {"FilesAfterAnOptionsEqualsSign",
      {"gauntry-cli", "export", "red.gb", "--output", "=", "ed"},
      {"edits.json"}},
-    {"NoFileNamesForTheCommand", {"gauntry-cli", "r"}, {}},
+    {"NoFileNamesForTheCommand", {"gauntry-cli", "r"}, {"randomize"}},
+    {"ValuesThatTheValuesNameLists",
+     {"gauntry-cli", "randomize", "red.gb", "--starters", ""},
+     {"any", "basic", "three-stage"}},
+    {"NothingForANumber", {"gauntry-cli", "randomize", "red.gb", "--seed", ""}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CliCompletion, testing::ValuesIn(kCompletions),

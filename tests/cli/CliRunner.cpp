@@ -82,11 +82,12 @@ namespace {
 // Runs the program to its end with its standard output and error in the two files; returns
 // its exit code, or 128 + the signal that killed it.
 int Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& outPath,
-          const fs::path& errPath, bool unwritableStdout) {
+          const fs::path& errPath, bool unwritableStdout, const fs::path& input = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // Nothing the test runner was given on standard input reaches the program.
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
+                                     O_RDONLY, 0);
     if (unwritableStdout)
         std::ofstream(outPath).close();
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
@@ -122,7 +123,8 @@ TRun RunProgram(const std::string& program, const std::vector<std::string>& args
 }
 #endif
 
-TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool unwritableStdout) {
+TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool unwritableStdout,
+            const fs::path& input) {
     const fs::path outPath = scratch / "cli-stdout.txt";
     const fs::path errPath = scratch / "cli-stderr.txt";
     int exitCode = -1;
@@ -148,20 +150,20 @@ TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool 
     if (unwritableStdout)
         std::ofstream(outPath).close();
     // Nothing the test runner was given on standard input reaches the tool.
-    HANDLE input = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE in = open(input.empty() ? L"NUL" : input.c_str(), GENERIC_READ, OPEN_EXISTING);
     HANDLE output = unwritableStdout ? open(outPath.c_str(), GENERIC_READ, OPEN_EXISTING)
                                      : open(outPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE error = open(errPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
+    startup.hStdInput = in;
     startup.hStdOutput = output;
     startup.hStdError = error;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(cli.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, nullptr, &startup, &process);
-    CloseHandle(input);
+    CloseHandle(in);
     CloseHandle(output);
     CloseHandle(error);
     if (!started)
@@ -173,7 +175,7 @@ TRun RunCli(const std::vector<std::string>& args, const fs::path& scratch, bool 
     CloseHandle(process.hProcess);
     exitCode = static_cast<int>(code);
 #else
-    exitCode = Spawn(GAUNTRY_CLI, args, outPath, errPath, unwritableStdout);
+    exitCode = Spawn(GAUNTRY_CLI, args, outPath, errPath, unwritableStdout, input);
 #endif
     return Collect(exitCode, outPath, errPath);
 }

@@ -18,9 +18,10 @@ struct TRun {
 
 // Runs gauntry-cli with `args`, its standard output and error caught in files under
 // `scratch` (a folder that must exist). With `unwritableStdout`, standard output is a file
-// opened for reading only, so that every write to it fails.
+// opened for reading only, so that every write to it fails. Standard input is the file
+// `input`, or empty.
 TRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-            bool unwritableStdout = false);
+            bool unwritableStdout = false, const std::filesystem::path& input = {});
 
 #ifndef _WIN32
 // Runs any program (a path, or a name looked up in PATH) as RunCli runs gauntry-cli.

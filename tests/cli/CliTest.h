@@ -43,6 +43,10 @@ protected:
     }
 
     TRun Run(const std::vector<std::string>& args) const { return RunCli(args, scratch_.Path()); }
+    // With the file at `input` as its standard input.
+    TRun RunWithInput(const std::vector<std::string>& args, const std::string& input) const {
+        return RunCli(args, scratch_.Path(), false, std::filesystem::u8path(input));
+    }
     // Every file in the test's folder, to prove that a failed run created none.
     std::vector<std::string> Files() const { return ListFolder(files_.Path()); }
 

@@ -106,6 +106,49 @@ TEST(ApplyEdits, TheRivalFollowsTheEditedStartersButAGivenPartyWins) {
     EXPECT_EQ(applied.rivalChanges.size(), 22u); // 24 slots change; the edits name two
 }
 
+// The rival follows at the levels the edits give: a member given only its level takes the step
+// its new level reaches (Dratini becomes Dragonair at 30, Dragonite at 55), or stays short of
+// it; a species given still wins, at its level.
+TEST(ApplyEdits, TheRivalFollowsAtTheLevelsTheEditsGive) {
+    struct TRow {
+        TGameVersion version;
+        int location, caseNumber;
+        std::optional<int> species;
+        std::uint8_t level;
+        const char* expected;
+    };
+    const TRow rows[] = {
+        {TGameVersion::Red, 2, 1, std::nullopt, 30, "Dragonair"}, // SS Anne: middle, was 20
+        {TGameVersion::Red, 3, 1, std::nullopt, 29, "Dratini"},   // Pokémon Tower: middle
+        {TGameVersion::Red, 4, 1, std::nullopt, 55, "Dragonite"}, // Silph Co.: final, was 40
+        {TGameVersion::Red, 2, 1, Species("Mew"), 30, "Mew"},
+        {TGameVersion::Yellow, 5, 2, std::nullopt, 55, "Dragonite"}, // Route 22 (2), was 53
+        {TGameVersion::Yellow, 5, 2, std::nullopt, 54, "Dragonair"},
+        {TGameVersion::Yellow, 5, 2, Species("Snorlax"), 55, "Snorlax"},
+    };
+    for (const TRow& row : rows) {
+        const TRomImage original = fixtures::BuildImage(row.version);
+        TEditSet edits;
+        if (IsYellow(row.version))
+            edits.rivalStarter.species = Species("Dratini");
+        else
+            edits.starters = {Species("Squirtle"), Species("Dratini"), Species("Charmander")};
+        edits.rivalFollowsStarters = true;
+        const TRivalBattle battle = *FindRivalBattle(row.version, row.location, row.caseNumber);
+        TPartyEdit party{battle, {}};
+        const auto slot = static_cast<std::size_t>(StarterLineSlot(row.location) - 1);
+        party.members[slot] = {row.species, row.level};
+        edits.rivalBattles.push_back(party);
+
+        const TAppliedEdits applied = ApplyEdits(original, row.version, edits);
+        ASSERT_FALSE(applied.error) << *applied.error;
+        const TLevelSpecies member = ReadRivalParty(applied.image, battle).members[slot];
+        EXPECT_EQ(member.species, Species(row.expected))
+            << LocationName(row.location) << " at " << int(row.level);
+        EXPECT_EQ(member.level, row.level);
+    }
+}
+
 // Evolution data that cannot be trusted refuses the whole edit set: nothing is written.
 TEST(ApplyEdits, TheRivalCannotFollowThroughBrokenEvolutionData) {
     TRomImage original = fixtures::BuildImage(TGameVersion::Red);

@@ -266,12 +266,14 @@ private slots:
         QCOMPARE(bar->actions(),
                  (QList<QAction*>{file->menuAction(), edit->menuAction(), help->menuAction()}));
         const QList<QAction*> editItems = edit->actions();
-        QCOMPARE(editItems.size(), 5);
+        QCOMPARE(editItems.size(), 7);
         QCOMPARE(editItems.mid(0, 2),
                  (QList<QAction*>{w->Main<QAction>("mnuUndo"), w->Main<QAction>("mnuRedo")}));
         QVERIFY(editItems[2]->isSeparator());
-        QCOMPARE(editItems.mid(3), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
-                                                    w->Main<QAction>("mnuLabFollows")}));
+        QCOMPARE(editItems.mid(3, 2), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
+                                                       w->Main<QAction>("mnuLabFollows")}));
+        QVERIFY(editItems[5]->isSeparator());
+        QCOMPARE(editItems[6], w->Main<QAction>("mnuRandomize"));
         QVERIFY(w->Main<QAction>("mnuLabFollows")->isCheckable());
         QCOMPARE(file->actions(),
                  (QList<QAction*>{w->Main<QAction>("mnuOpen"),
@@ -299,6 +301,7 @@ private slots:
             {"mnuRivalFollows", "The &Rival Follows the Starters",
              QKeySequence(Qt::CTRL | Qt::Key_R), false},
             {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},
+            {"mnuRandomize", "R&andomize...", QKeySequence(), false},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},
         };
         for (const auto& item : items) {

@@ -84,8 +84,8 @@ private slots:
 
     void theFontIsCalibriOrTheCarriedCarlito() {
         QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Carlito")));
-        for (QWidget* window : {static_cast<QWidget*>(w->frmMain.get()),
-                                static_cast<QWidget*>(w->frmAbout)}) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(w->frmMain.get()), static_cast<QWidget*>(w->frmAbout)}) {
             const QString family = QFontInfo(window->font()).family();
             QVERIFY2(family == QStringLiteral("Calibri") || family == QStringLiteral("Carlito"),
                      qPrintable(family));
@@ -96,8 +96,8 @@ private slots:
     void everyTextIsWhole() {
         // The Yellow panel too, though it is hidden until a Yellow ROM is open.
         w->Main<QWidget>("pnlYellow")->show();
-        for (QWidget* window : {static_cast<QWidget*>(w->frmMain.get()),
-                                static_cast<QWidget*>(w->frmAbout)}) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(w->frmMain.get()), static_cast<QWidget*>(w->frmAbout)}) {
             const QStringList clipped = ClippedTexts(window);
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
         }

@@ -69,12 +69,12 @@ TUnsavedAnswer TRecordingDialogs::AskSaveEdits(QWidget*, const QString& text) {
 
 namespace {
 
-std::optional<QString> Take(std::deque<QString>& paths) {
-    if (paths.empty())
+template <typename T> std::optional<T> Take(std::deque<T>& answers) {
+    if (answers.empty())
         return std::nullopt;
-    QString path = paths.front();
-    paths.pop_front();
-    return path;
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 } // namespace
@@ -87,6 +87,12 @@ std::optional<QString> TRecordingDialogs::AskSaveRomPath(QWidget*, const QString
 std::optional<QString> TRecordingDialogs::AskPatchPath(QWidget*, const QString& suggested) {
     patchPathsSuggested.push_back(suggested);
     return Take(patchPaths);
+}
+
+std::optional<TRandomizeOptions>
+TRecordingDialogs::AskRandomize(QWidget*, const TRandomizeOptions& suggested) {
+    drawsSuggested.push_back(suggested);
+    return Take(draws);
 }
 
 bool TRecordingDialogs::OpenAddress(const QUrl& address) {

@@ -46,6 +46,8 @@ public:
     // Save As and Export Patch: no path left means the user cancels.
     std::deque<QString> saveRomPaths;
     std::deque<QString> patchPaths;
+    // Edit, Randomize...: no draw left means the user cancels.
+    std::deque<TRandomizeOptions> draws;
     // Run while a warning or an information box is up, before the user closes it.
     std::function<void()> whileWarned;
     std::function<void()> whileInformed;
@@ -58,6 +60,7 @@ public:
     std::vector<QString> unsavedAsked;
     std::vector<QString> saveRomPathsSuggested;
     std::vector<QString> patchPathsSuggested;
+    std::vector<TRandomizeOptions> drawsSuggested;
 
     std::optional<QString> AskRomPath(QWidget* parent) override;
     void Warn(QWidget* parent, const QString& text) override;
@@ -67,6 +70,8 @@ public:
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
+    std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
+                                                  const TRandomizeOptions& suggested) override;
     bool OpenAddress(const QUrl& address) override;
 
     // The messages of one kind, in the order shown.

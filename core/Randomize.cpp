@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Randomize.h"
+
+#include "model/Evolution.h"
+#include "model/RivalBattles.h"
+#include "model/Species.h"
+#include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace gauntry {
+
+namespace {
+
+constexpr std::array<TStarterRule, 3> Rules = {TStarterRule::ThreeStage, TStarterRule::Basic,
+                                               TStarterRule::Any};
+
+int LineOf(std::array<int, SpeciesCount>& line, int species) {
+    while (line[static_cast<std::size_t>(species)] != species)
+        species = line[static_cast<std::size_t>(species)];
+    return species;
+}
+
+std::vector<int> Outside(const std::vector<int>& candidates, const TSpeciesLines& lines,
+                         const std::vector<int>& taken) {
+    std::vector<int> left;
+    for (const int species : candidates) {
+        const int line = lines.line[static_cast<std::size_t>(species)];
+        if (std::find(taken.begin(), taken.end(), line) == taken.end())
+            left.push_back(species);
+    }
+    return left;
+}
+
+// "only 2 lines in this ROM (Bulbasaur's and Charmander's)", each named by its first species.
+std::string TooFewLines(TGameVersion version, TStarterRule rule, const std::vector<int>& candidates,
+                        const TSpeciesLines& lines) {
+    const std::string named = "The rule \"" + std::string(StarterRuleName(rule)) + "\"";
+    if (candidates.empty())
+        return named + " leaves no species in this ROM";
+    std::vector<int> firsts;
+    for (std::vector<int> left = candidates; !left.empty();
+         left = Outside(left, lines, {lines.line[static_cast<std::size_t>(left.front())]}))
+        firsts.push_back(left.front());
+    std::string names;
+    for (std::size_t i = 0; i < firsts.size(); ++i)
+        names += (i == 0                   ? ""
+                  : i + 1 == firsts.size() ? " and "
+                                           : ", ") +
+                 std::string(SpeciesName(firsts[i])) + "'s";
+    const std::string need = IsYellow(version)
+                                 ? "two: the hero's starter and, from another line, the rival's"
+                                 : "three starters of different lines";
+    return named + " leaves species of only " + std::to_string(firsts.size()) +
+           (firsts.size() == 1 ? " line" : " lines") + " in this ROM (" + names + "), and " +
+           std::string(VersionDisplayName(version)) + " needs " + need;
+}
+
+TRandomized Refused(std::string error) {
+    TRandomized result;
+    result.error = std::move(error);
+    return result;
+}
+
+// Every member of every rival battle at its new level; the species stay for the follow, or
+// as they are.
+void ScaleRivalParties(const TRomImage& image, TGameVersion version, int percent, TEditSet& edits) {
+    for (const TRivalBattle& battle : RivalBattleTable(version)) {
+        const TRivalParty party = ReadRivalParty(image, battle);
+        TPartyEdit edit{battle, {}};
+        for (int k = 0; k < battle.size; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            edit.members[at].level =
+                static_cast<std::uint8_t>(ScaleLevel(party.members[at].level, percent));
+        }
+        edits.rivalBattles.push_back(edit);
+    }
+}
+
+} // namespace
+
+TSpeciesLines ReadSpeciesLines(const TRomImage& image, TGameVersion version) {
+    TSpeciesLines lines;
+    std::array<std::vector<int>, SpeciesCount> into;
+    std::iota(lines.line.begin(), lines.line.end(), 0);
+    lines.basic.fill(true);
+    lines.basic[0] = false;
+    for (int species = 1; species < SpeciesCount; ++species) {
+        TEvolutions read = ReadEvolutions(image, version, species);
+        if (read.error) {
+            TSpeciesLines refused;
+            refused.error = std::move(read.error);
+            return refused;
+        }
+        for (const TEvolution& evolution : read.evolutions) {
+            into[static_cast<std::size_t>(species)].push_back(evolution.species);
+            lines.basic[static_cast<std::size_t>(evolution.species)] = false;
+            // Joined under the lower position, so that a line's name never depends on the
+            // order in which its evolutions were read.
+            const int a = LineOf(lines.line, species);
+            const int b = LineOf(lines.line, evolution.species);
+            lines.line[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    for (int species = 1; species < SpeciesCount; ++species) {
+        const auto at = static_cast<std::size_t>(species);
+        lines.line[at] = LineOf(lines.line, species);
+        for (const int next : into[at])
+            if (lines.basic[at] && !into[static_cast<std::size_t>(next)].empty())
+                lines.threeStage[at] = true;
+    }
+    return lines;
+}
+
+std::vector<int> StarterCandidates(const TSpeciesLines& lines, TStarterRule rule) {
+    std::vector<int> candidates;
+    if (lines.error)
+        return candidates;
+    for (int species = 1; species < SpeciesCount; ++species) {
+        const auto at = static_cast<std::size_t>(species);
+        if (rule == TStarterRule::Any || (rule == TStarterRule::Basic && lines.basic[at]) ||
+            (rule == TStarterRule::ThreeStage && lines.threeStage[at]))
+            candidates.push_back(species);
+    }
+    return candidates;
+}
+
+std::uint64_t TSplitMix64::Next() {
+    std::uint64_t z = state_ += 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t TSplitMix64::Below(std::uint64_t n) {
+    // 2^64 mod n values at the top would make the first numbers likelier by one in 2^64 / n.
+    const std::uint64_t excess = (0 - n) % n;
+    const std::uint64_t last = std::numeric_limits<std::uint64_t>::max() - excess;
+    std::uint64_t value = Next();
+    while (value > last)
+        value = Next();
+    return value % n;
+}
+
+std::string_view StarterRuleName(TStarterRule rule) {
+    switch (rule) {
+    case TStarterRule::ThreeStage:
+        return "three-stage";
+    case TStarterRule::Basic:
+        return "basic";
+    case TStarterRule::Any:
+        break;
+    }
+    return "any";
+}
+
+std::optional<TStarterRule> FindStarterRule(std::string_view name) {
+    for (const TStarterRule rule : Rules)
+        if (StarterRuleName(rule) == name)
+            return rule;
+    return std::nullopt;
+}
+
+std::string_view StarterRuleMeaning(TStarterRule rule) {
+    switch (rule) {
+    case TStarterRule::ThreeStage:
+        return "species that no other evolves into, with two evolutions after them";
+    case TStarterRule::Basic:
+        return "species that no other evolves into";
+    case TStarterRule::Any:
+        break;
+    }
+    return "every species but Missingno.";
+}
+
+int ScaleLevel(int level, int percent) {
+    const int scaled = (level * (100 + percent) + 50) / 100;
+    return std::clamp(scaled, MinScaledLevel, MaxScaledLevel);
+}
+
+std::string DrawSummary(const TRandomizeOptions& options) {
+    const std::string levels =
+        options.rivalLevels == 0
+            ? std::string("unchanged")
+            : (options.rivalLevels > 0 ? "+" : "") + std::to_string(options.rivalLevels) + "%";
+    return "Seed " + std::to_string(options.seed) + ", starters " +
+           std::string(StarterRuleName(options.rule)) + ", rival levels " + levels;
+}
+
+std::uint64_t NewSeed() {
+    std::random_device source;
+    // Its numbers are 32 bits wide wherever it is built.
+    const std::uint64_t high = source() & 0xFFFFFFFFu;
+    const std::uint64_t low = source() & 0xFFFFFFFFu;
+    return high << 32 | low;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (max - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+TRandomized Randomize(const TRomImage& image, TGameVersion version,
+                      const TRandomizeOptions& options) {
+    if (version == TGameVersion::None)
+        return Refused("The file is none of Pok\xC3\xA9mon Red, Blue and Yellow");
+    const int percent = options.rivalLevels;
+    if (percent < MinRivalLevelChange || percent > MaxRivalLevelChange)
+        return Refused("The change to the rival's levels must be from " +
+                       std::to_string(MinRivalLevelChange) + " to +" +
+                       std::to_string(MaxRivalLevelChange) + " percent, not " +
+                       std::to_string(percent));
+
+    const TSpeciesLines lines = ReadSpeciesLines(image, version);
+    if (lines.error)
+        return Refused(*lines.error);
+    const std::vector<int> candidates = StarterCandidates(lines, options.rule);
+    const std::size_t needed = IsYellow(version) ? 2 : 3;
+
+    // Each species is drawn from those outside the lines drawn before it.
+    TSplitMix64 numbers(options.seed);
+    std::vector<int> drawn, taken;
+    while (drawn.size() < needed) {
+        const std::vector<int> left = Outside(candidates, lines, taken);
+        if (left.empty())
+            return Refused(TooFewLines(version, options.rule, candidates, lines));
+        drawn.push_back(left[numbers.Below(left.size())]);
+        taken.push_back(lines.line[static_cast<std::size_t>(drawn.back())]);
+    }
+
+    TRandomized result;
+    TEditSet& edits = result.edits;
+    if (IsYellow(version)) {
+        edits.heroStarter.species = drawn[0];
+        edits.oakCatches.species = drawn[0];
+        edits.following = drawn[0];
+        edits.rivalStarter.species = drawn[1];
+        if (percent != 0)
+            edits.rivalStarter.level = static_cast<std::uint8_t>(
+                ScaleLevel(ReadYellowOpeningSites(image).rivalStarter.level, percent));
+    } else {
+        for (std::size_t i = 0; i < 3; ++i)
+            edits.starters[i] = drawn[i];
+        if (percent != 0) {
+            const TRedBlueStarters read = ReadStarterSites(image, version);
+            for (std::size_t i = 0; i < 3; ++i)
+                edits.firstRivalBattle[i].level =
+                    static_cast<std::uint8_t>(ScaleLevel(read.firstBattle[i].level, percent));
+        }
+        edits.lab = options.lab;
+    }
+    if (percent != 0)
+        ScaleRivalParties(image, version, percent, edits);
+    edits.rivalFollowsStarters = true;
+
+    // Whatever the follow or a writer refuses refuses the draw: nothing comes of it.
+    result.applied = ApplyEdits(image, version, edits);
+    if (result.applied.error)
+        return Refused(*result.applied.error);
+    return result;
+}
+
+} // namespace gauntry
