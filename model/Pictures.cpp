@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Pictures.h"
+
+#include "BaseStats.h"
+#include "Species.h"
+#include "detail/SiteBytes.h"
+
+#include <algorithm>
+
+namespace gauntry {
+
+using detail::Hex;
+
+namespace {
+
+constexpr std::uint16_t BankStart = 0x4000;
+constexpr std::uint32_t BankEnd = 0x8000;
+constexpr std::uint8_t RedBlueMew = 0x15;
+constexpr std::uint8_t FossilKabutops = 0xB6;
+
+// Hands out a stream's bits, most significant first, and never reads past its end: a bit
+// from beyond comes back as 0 with the reader marked as run dry.
+class TBitReader {
+public:
+    TBitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    unsigned Bit() {
+        if (left_ == 0) {
+            if (next_ == size_) {
+                dry_ = true;
+                return 0;
+            }
+            byte_ = data_[next_++];
+            left_ = 8;
+        }
+        --left_;
+        return (byte_ >> left_) & 1u;
+    }
+
+    unsigned Bits(int count) {
+        unsigned value = 0;
+        for (int i = 0; i < count; ++i)
+            value = value << 1 | Bit();
+        return value;
+    }
+
+    bool Dry() const { return dry_; }
+    std::size_t BytesRead() const { return next_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t next_ = 0;
+    unsigned byte_ = 0;
+    int left_ = 0;
+    bool dry_ = false;
+};
+
+// One bit plane as the game's buffer holds it: byte columns of the picture's height, left to
+// right, bit 7 the leftmost pixel.
+using TPlane = std::vector<std::uint8_t>;
+
+// Fills a plane two bits at a time in the game's order: down a byte column in bits 7-6, then
+// down it again in bits 5-4, 3-2 and 1-0, then the next column.
+class TPlaneWriter {
+public:
+    TPlaneWriter(TPlane& plane, int rows) : plane_(plane), rows_(static_cast<std::size_t>(rows)) {}
+
+    bool Full() const { return at_ == plane_.size() * 4; }
+
+    void Pair(unsigned pair) {
+        const std::size_t column = at_ / (4 * rows_);
+        const std::size_t within = at_ % (4 * rows_);
+        const unsigned shift = 6 - 2 * static_cast<unsigned>(within / rows_);
+        plane_[column * rows_ + within % rows_] |= static_cast<std::uint8_t>(pair << shift);
+        ++at_;
+    }
+
+    // The plane starts as zeros, so a run only moves on; what would pass the end is dropped.
+    void Zeros(std::size_t count) { at_ = std::min(at_ + count, plane_.size() * 4); }
+
+private:
+    TPlane& plane_;
+    std::size_t rows_;
+    std::size_t at_ = 0;
+};
+
+// A run's length is 2^(c+1) - 1 plus a number of c + 1 bits; the game counts it in 16 bits
+// and has offsets for c up to 15 only.
+constexpr int MaxRunBits = 15;
+
+TPictureFault ReadChunk(TBitReader& in, TPlaneWriter& out) {
+    bool run = in.Bit() == 0;
+    while (!out.Full()) {
+        if (in.Dry())
+            return TPictureFault::DataEnds;
+        if (run) {
+            int ones = 0;
+            while (in.Bit() == 1)
+                if (++ones > MaxRunBits)
+                    return TPictureFault::RunTooLong;
+            const unsigned offset = (2u << ones) - 1;
+            const unsigned value = in.Bits(ones + 1);
+            if (in.Dry())
+                return TPictureFault::DataEnds;
+            // 16 bits, as the game adds them; a length that wraps to 0 counts 65536 zeros.
+            const unsigned length = (offset + value) & 0xFFFFu;
+            out.Zeros(length == 0 ? 0x10000u : length);
+            run = false;
+        } else {
+            const unsigned pair = in.Bits(2);
+            if (in.Dry())
+                return TPictureFault::DataEnds;
+            if (pair == 0)
+                run = true;
+            else
+                out.Pair(pair);
+        }
+    }
+    return TPictureFault::None;
+}
+
+// Each row, left to right from a state of 0: a 1 flips the state, and every pixel is the state.
+void UndoDelta(TPlane& plane, int columns, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        unsigned state = 0;
+        for (int column = 0; column < columns; ++column) {
+            std::uint8_t& byte = plane[static_cast<std::size_t>(column * rows + y)];
+            unsigned bits = byte;
+            bits ^= bits >> 1;
+            bits ^= bits >> 2;
+            bits ^= bits >> 4;
+            if (state)
+                bits ^= 0xFFu;
+            byte = static_cast<std::uint8_t>(bits);
+            state = bits & 1u;
+        }
+    }
+}
+
+void XorInto(TPlane& target, const TPlane& source) {
+    for (std::size_t i = 0; i < target.size(); ++i)
+        target[i] ^= source[i];
+}
+
+std::string PictureOf(int species) {
+    return "The picture of " + std::string(SpeciesName(species));
+}
+
+} // namespace
+
+int PictureBank(TGameVersion version, std::uint8_t internalByte) {
+    if (internalByte == RedBlueMew && !IsYellow(version))
+        return 0x01;
+    if (internalByte == FossilKabutops)
+        return 0x0B;
+    if (internalByte < 0x1F)
+        return 0x09;
+    if (internalByte < 0x4A)
+        return 0x0A;
+    if (internalByte < 0x74)
+        return 0x0B;
+    if (internalByte < 0x99)
+        return 0x0C;
+    return 0x0D;
+}
+
+std::int32_t BankOffset(int bank, std::uint16_t address) {
+    return bank * 0x4000 + (static_cast<std::int32_t>(address) - BankStart);
+}
+
+TPictureDecode DecodePicture(const std::uint8_t* data, std::size_t size) {
+    TPictureDecode result;
+    TBitReader in(data, size);
+    const unsigned sizeByte = in.Bits(8);
+    result.bytesRead = in.BytesRead();
+    if (in.Dry()) {
+        result.fault = TPictureFault::DataEnds;
+        return result;
+    }
+    const int width = static_cast<int>(sizeByte >> 4);
+    const int height = static_cast<int>(sizeByte & 0x0F);
+    if (width < 1 || width > MaxPictureTiles || height < 1 || height > MaxPictureTiles) {
+        result.fault = TPictureFault::BadSize;
+        return result;
+    }
+    const int rows = height * TilePixels;
+    const auto planeSize = static_cast<std::size_t>(width * rows);
+
+    // Buffer 1 holds the low bit of each shade, buffer 2 the high bit; the first bit says
+    // which of them the first chunk fills.
+    TPlane buffers[2] = {TPlane(planeSize), TPlane(planeSize)};
+    const unsigned firstBuffer = in.Bit();
+    TPlane& first = buffers[firstBuffer];
+    TPlane& second = buffers[1 - firstBuffer];
+
+    TPlaneWriter firstOut(first, rows);
+    TPictureFault fault = in.Dry() ? TPictureFault::DataEnds : ReadChunk(in, firstOut);
+    unsigned mode = 0;
+    if (fault == TPictureFault::None) {
+        mode = in.Bit();
+        if (mode == 1)
+            mode += in.Bit();
+        TPlaneWriter secondOut(second, rows);
+        fault = in.Dry() ? TPictureFault::DataEnds : ReadChunk(in, secondOut);
+    }
+    result.bytesRead = in.BytesRead();
+    if (fault != TPictureFault::None) {
+        result.fault = fault;
+        return result;
+    }
+
+    // Mode 0: both planes were delta coded; 1: the second was XORed with the first; 2: both.
+    UndoDelta(first, width, rows);
+    if (mode != 1)
+        UndoDelta(second, width, rows);
+    if (mode != 0)
+        XorInto(second, first);
+
+    TShadePicture& picture = result.picture;
+    picture.width = width;
+    picture.height = height;
+    picture.shades.resize(planeSize * TilePixels);
+    const TPlane& low = buffers[0];
+    const TPlane& high = buffers[1];
+    std::uint8_t* shade = picture.shades.data();
+    for (int y = 0; y < rows; ++y)
+        for (int column = 0; column < width; ++column) {
+            const auto at = static_cast<std::size_t>(column * rows + y);
+            const unsigned lowBits = low[at];
+            const unsigned highBits = high[at];
+            for (int bit = 7; bit >= 0; --bit)
+                *shade++ =
+                    static_cast<std::uint8_t>((highBits >> bit & 1u) << 1 | (lowBits >> bit & 1u));
+        }
+    return result;
+}
+
+TColour ColourFromRgb555(std::uint16_t word) {
+    const auto widen = [](unsigned channel) {
+        return static_cast<std::uint8_t>(channel << 3 | channel >> 2);
+    };
+    return {widen(word & 0x1Fu), widen(word >> 5 & 0x1Fu), widen(word >> 10 & 0x1Fu)};
+}
+
+TPictureRead ReadFrontPicture(const TRomImage& image, TGameVersion version, int species) {
+    TPictureRead read;
+    if (species < 1 || species > DexNumberCount) {
+        read.error = species == 0 ? std::string(SpeciesName(0)) + " has no picture"
+                                  : "There is no species at position " + std::to_string(species);
+        return read;
+    }
+    const auto byteAt = [&image](std::int32_t offset) { return image.ReadByte(offset); };
+
+    const std::int32_t record = BaseStatsOffset(version, species);
+    const auto number = byteAt(record);
+    const auto sizeByte = byteAt(record + RecordPictureSize);
+    const auto low = byteAt(record + RecordFrontPicture);
+    const auto high = byteAt(record + RecordFrontPicture + 1);
+    if (!number || !sizeByte || !low || !high) {
+        read.error = "The base stats of " + std::string(SpeciesName(species)) + " at " +
+                     Hex(static_cast<unsigned>(record), 5) + " lie past the end of the file";
+        return read;
+    }
+    if (*number != species) {
+        read.error = "The base stats of " + std::string(SpeciesName(species)) + " at " +
+                     Hex(static_cast<unsigned>(record), 5) + " are those of No. " +
+                     std::to_string(*number) + ", not No. " + std::to_string(species);
+        return read;
+    }
+    const int width = *sizeByte >> 4;
+    const int height = *sizeByte & 0x0F;
+    if (width < 1 || width > MaxPictureTiles || width != height) {
+        read.error = PictureOf(species) + " is " + std::to_string(width) + " by " +
+                     std::to_string(height) + " tiles (" + Hex(*sizeByte, 2) +
+                     "); the game draws only square pictures of 1 to 7 tiles";
+        return read;
+    }
+
+    const auto address = static_cast<std::uint16_t>(*low | *high << 8);
+    const int bank = PictureBank(version, SpeciesToIndex(species));
+    if (address < BankStart || address >= BankEnd) {
+        read.error = PictureOf(species) + " points outside bank " + Hex(bank, 2) + " (" +
+                     Hex(address, 4) + ")";
+        return read;
+    }
+    const std::int32_t start = BankOffset(bank, address);
+    if (start >= image.Size()) {
+        read.error = PictureOf(species) + " at " + Hex(static_cast<unsigned>(start), 5) +
+                     " lies past the end of the file";
+        return read;
+    }
+    const std::int64_t bankLeft = static_cast<std::int64_t>(BankEnd) - address;
+    const std::int64_t fileLeft = image.Size() - start;
+    const std::int64_t available = std::min(bankLeft, fileLeft);
+    const TPictureDecode decoded =
+        DecodePicture(image.Bytes().data() + start, static_cast<std::size_t>(available));
+    const std::string at = " at " + Hex(static_cast<unsigned>(start), 5);
+    if (decoded.fault == TPictureFault::RunTooLong) {
+        read.error = PictureOf(species) + at + " counts a run of zeros past 16 bits";
+        return read;
+    }
+    if (decoded.fault == TPictureFault::DataEnds) {
+        read.error = PictureOf(species) + at + " runs past the end of " +
+                     (fileLeft < bankLeft ? std::string("the file") : "bank " + Hex(bank, 2));
+        return read;
+    }
+    if (decoded.fault == TPictureFault::BadSize || decoded.picture.width != width ||
+        decoded.picture.height != height) {
+        // The game would decode one size and draw another.
+        read.error = PictureOf(species) + at + " gives its size as " +
+                     Hex(image.Bytes()[static_cast<std::size_t>(start)], 2) +
+                     ", its base stats as " + Hex(*sizeByte, 2);
+        return read;
+    }
+    const std::int32_t numberAt =
+        (IsYellow(version) ? YellowPaletteNumbers : RedBluePaletteNumbers) + species;
+    const auto palette = byteAt(numberAt);
+    if (!palette) {
+        read.error = "The palette number of " + std::string(SpeciesName(species)) + " at " +
+                     Hex(static_cast<unsigned>(numberAt), 5) + " lies past the end of the file";
+        return read;
+    }
+    const std::int32_t paletteAt =
+        (IsYellow(version) ? YellowPalettes : RedBluePalettes) + PaletteSize * *palette;
+    TSpeciesPicture picture;
+    for (std::size_t k = 0; k < picture.colours.size(); ++k) {
+        const auto at = paletteAt + 2 * static_cast<std::int32_t>(k);
+        const auto first = byteAt(at);
+        const auto second = byteAt(at + 1);
+        if (!first || !second) {
+            read.error = "The palette of " + std::string(SpeciesName(species)) + " at " +
+                         Hex(static_cast<unsigned>(paletteAt), 5) +
+                         " lies past the end of the file";
+            return read;
+        }
+        picture.colours[k] = ColourFromRgb555(static_cast<std::uint16_t>(*first | *second << 8));
+    }
+    picture.picture = decoded.picture;
+    read.picture = std::move(picture);
+    return read;
+}
+
+TTileOffset FramePlacement(int width, int height) {
+    return {(MaxPictureTiles + 1 - width) / 2, MaxPictureTiles - height};
+}
+
+} // namespace gauntry
