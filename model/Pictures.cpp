@@ -6,6 +6,7 @@
 #include "detail/SiteBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gauntry {
 
@@ -18,41 +19,43 @@ constexpr std::uint32_t BankEnd = 0x8000;
 constexpr std::uint8_t RedBlueMew = 0x15;
 constexpr std::uint8_t FossilKabutops = 0xB6;
 
-// Hands out a stream's bits, most significant first, and never reads past its end: a bit
-// from beyond comes back as 0 with the reader marked as run dry.
+// Hands out a stream's bits, most significant first, and never reads past its end: bits from
+// beyond come back as 0 with the reader marked as run dry. It takes bytes ahead into a window
+// of 64 bits, but counts as read only the bytes whose bits were used, as the game reads them.
 class TBitReader {
 public:
     TBitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    unsigned Bit() {
-        if (left_ == 0) {
-            if (next_ == size_) {
+    // Up to 16 bits.
+    unsigned Bits(int count) {
+        if (held_ < count) {
+            while (held_ <= 56 && next_ < size_) {
+                window_ |= std::uint64_t{data_[next_++]} << (56 - held_);
+                held_ += 8;
+            }
+            if (held_ < count) {
                 dry_ = true;
+                window_ = 0;
+                held_ = 0;
                 return 0;
             }
-            byte_ = data_[next_++];
-            left_ = 8;
         }
-        --left_;
-        return (byte_ >> left_) & 1u;
-    }
-
-    unsigned Bits(int count) {
-        unsigned value = 0;
-        for (int i = 0; i < count; ++i)
-            value = value << 1 | Bit();
+        const auto value = static_cast<unsigned>(window_ >> (64 - count));
+        window_ <<= count;
+        held_ -= count;
         return value;
     }
 
+    unsigned Bit() { return Bits(1); }
     bool Dry() const { return dry_; }
-    std::size_t BytesRead() const { return next_; }
+    std::size_t BytesRead() const { return (next_ * 8 - static_cast<std::size_t>(held_) + 7) / 8; }
 
 private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t next_ = 0;
-    unsigned byte_ = 0;
-    int left_ = 0;
+    std::uint64_t window_ = 0; // the bits not yet used, from the top
+    int held_ = 0;
     bool dry_ = false;
 };
 
@@ -60,28 +63,31 @@ private:
 // right, bit 7 the leftmost pixel.
 using TPlane = std::vector<std::uint8_t>;
 
-// Fills a plane two bits at a time in the game's order: down a byte column in bits 7-6, then
-// down it again in bits 5-4, 3-2 and 1-0, then the next column.
-class TPlaneWriter {
+// A chunk's pairs of bits in the order they come, a run of zeros only moving on (the pairs
+// start as zeros); what would pass the plane's end is dropped.
+class TPairWriter {
 public:
-    TPlaneWriter(TPlane& plane, int rows) : plane_(plane), rows_(static_cast<std::size_t>(rows)) {}
+    explicit TPairWriter(std::size_t count) : pairs_(count) {}
 
-    bool Full() const { return at_ == plane_.size() * 4; }
+    bool Full() const { return at_ == pairs_.size(); }
+    void Pair(unsigned pair) { pairs_[at_++] = static_cast<std::uint8_t>(pair); }
+    void Zeros(std::size_t count) { at_ = std::min(at_ + count, pairs_.size()); }
 
-    void Pair(unsigned pair) {
-        const std::size_t column = at_ / (4 * rows_);
-        const std::size_t within = at_ % (4 * rows_);
-        const unsigned shift = 6 - 2 * static_cast<unsigned>(within / rows_);
-        plane_[column * rows_ + within % rows_] |= static_cast<std::uint8_t>(pair << shift);
-        ++at_;
+    // Into the plane in the game's order: down a byte column in bits 7-6, then down it again
+    // in bits 5-4, 3-2 and 1-0, then the next column.
+    void Into(TPlane& plane, int rows) const {
+        const auto height = static_cast<std::size_t>(rows);
+        const std::uint8_t* pair = pairs_.data();
+        for (std::size_t column = 0; column < plane.size(); column += height)
+            for (unsigned shift = 8; shift != 0;) {
+                shift -= 2;
+                for (std::size_t row = 0; row < height; ++row)
+                    plane[column + row] |= static_cast<std::uint8_t>(*pair++ << shift);
+            }
     }
 
-    // The plane starts as zeros, so a run only moves on; what would pass the end is dropped.
-    void Zeros(std::size_t count) { at_ = std::min(at_ + count, plane_.size() * 4); }
-
 private:
-    TPlane& plane_;
-    std::size_t rows_;
+    std::vector<std::uint8_t> pairs_;
     std::size_t at_ = 0;
 };
 
@@ -89,7 +95,7 @@ private:
 // and has offsets for c up to 15 only.
 constexpr int MaxRunBits = 15;
 
-TPictureFault ReadChunk(TBitReader& in, TPlaneWriter& out) {
+TPictureFault ReadChunk(TBitReader& in, TPairWriter& out) {
     bool run = in.Bit() == 0;
     while (!out.Full()) {
         if (in.Dry())
@@ -137,6 +143,16 @@ void UndoDelta(TPlane& plane, int columns, int rows) {
         }
     }
 }
+
+// A byte's eight pixels, leftmost (bit 7) first, each 0 or 1.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> MakePixelBits() {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        for (std::size_t pixel = 0; pixel < 8; ++pixel)
+            table[byte][pixel] = static_cast<std::uint8_t>(byte >> (7 - pixel) & 1u);
+    return table;
+}
+constexpr auto PixelBits = MakePixelBits();
 
 void XorInto(TPlane& target, const TPlane& source) {
     for (std::size_t i = 0; i < target.size(); ++i)
@@ -194,14 +210,14 @@ TPictureDecode DecodePicture(const std::uint8_t* data, std::size_t size) {
     TPlane& first = buffers[firstBuffer];
     TPlane& second = buffers[1 - firstBuffer];
 
-    TPlaneWriter firstOut(first, rows);
+    TPairWriter firstOut(planeSize * 4);
     TPictureFault fault = in.Dry() ? TPictureFault::DataEnds : ReadChunk(in, firstOut);
     unsigned mode = 0;
+    TPairWriter secondOut(planeSize * 4);
     if (fault == TPictureFault::None) {
         mode = in.Bit();
         if (mode == 1)
             mode += in.Bit();
-        TPlaneWriter secondOut(second, rows);
         fault = in.Dry() ? TPictureFault::DataEnds : ReadChunk(in, secondOut);
     }
     result.bytesRead = in.BytesRead();
@@ -210,6 +226,8 @@ TPictureDecode DecodePicture(const std::uint8_t* data, std::size_t size) {
         return result;
     }
 
+    firstOut.Into(first, rows);
+    secondOut.Into(second, rows);
     // Mode 0: both planes were delta coded; 1: the second was XORed with the first; 2: both.
     UndoDelta(first, width, rows);
     if (mode != 1)
@@ -227,11 +245,13 @@ TPictureDecode DecodePicture(const std::uint8_t* data, std::size_t size) {
     for (int y = 0; y < rows; ++y)
         for (int column = 0; column < width; ++column) {
             const auto at = static_cast<std::size_t>(column * rows + y);
-            const unsigned lowBits = low[at];
-            const unsigned highBits = high[at];
-            for (int bit = 7; bit >= 0; --bit)
-                *shade++ =
-                    static_cast<std::uint8_t>((highBits >> bit & 1u) << 1 | (lowBits >> bit & 1u));
+            // Each of the eight bytes is 0 or 1, so the high plane's shift stays in its byte.
+            std::uint64_t lowBits, highBits;
+            std::memcpy(&lowBits, PixelBits[low[at]].data(), 8);
+            std::memcpy(&highBits, PixelBits[high[at]].data(), 8);
+            const std::uint64_t shades = highBits << 1 | lowBits;
+            std::memcpy(shade, &shades, 8);
+            shade += 8;
         }
     return result;
 }
@@ -295,20 +315,20 @@ TPictureRead ReadFrontPicture(const TRomImage& image, TGameVersion version, int 
     const std::int64_t available = std::min(bankLeft, fileLeft);
     const TPictureDecode decoded =
         DecodePicture(image.Bytes().data() + start, static_cast<std::size_t>(available));
-    const std::string at = " at " + Hex(static_cast<unsigned>(start), 5);
+    const auto at = [start] { return " at " + Hex(static_cast<unsigned>(start), 5); };
     if (decoded.fault == TPictureFault::RunTooLong) {
-        read.error = PictureOf(species) + at + " counts a run of zeros past 16 bits";
+        read.error = PictureOf(species) + at() + " counts a run of zeros past 16 bits";
         return read;
     }
     if (decoded.fault == TPictureFault::DataEnds) {
-        read.error = PictureOf(species) + at + " runs past the end of " +
+        read.error = PictureOf(species) + at() + " runs past the end of " +
                      (fileLeft < bankLeft ? std::string("the file") : "bank " + Hex(bank, 2));
         return read;
     }
     if (decoded.fault == TPictureFault::BadSize || decoded.picture.width != width ||
         decoded.picture.height != height) {
         // The game would decode one size and draw another.
-        read.error = PictureOf(species) + at + " gives its size as " +
+        read.error = PictureOf(species) + at() + " gives its size as " +
                      Hex(image.Bytes()[static_cast<std::size_t>(start)], 2) +
                      ", its base stats as " + Hex(*sizeByte, 2);
         return read;
