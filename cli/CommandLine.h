@@ -31,6 +31,10 @@ public:
 
     CLI::App* applyCommand = nullptr;
     TApplyOptions apply;
+
+    CLI::App* pictures = nullptr;
+    std::string picturesRom;
+    std::string picturesFolder;
 };
 
 } // namespace gauntry::cli

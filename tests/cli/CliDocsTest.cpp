@@ -141,7 +141,7 @@ TEST_P(CliCompletion, OffersWhatTheToolTakesThere) {
 
 const CompletionRow kCompletions[] = {
     {"CommandFromItsStart", {"gauntry-cli", "ap"}, {"apply"}},
-    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "show"}},
+    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "pictures", "show"}},
     {"ToolOptionsBeforeACommand", {"gauntry-cli", "--"}, {"--help", "--version"}},
     {"CommandOptionAfterItsArguments",
      {"gauntry-cli", "apply", "red.gb", "edits.json", "--d"},
@@ -156,6 +156,7 @@ const CompletionRow kCompletions[] = {
      {"gauntry-cli", "export", "red.gb", "--output", "=", "ed"},
      {"edits.json"}},
     {"NoFileNamesForTheCommand", {"gauntry-cli", "r"}, {}},
+    {"FoldersAndFilesForPictures", {"gauntry-cli", "pictures", "red.gb", "sa"}, {"saves"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CliCompletion, testing::ValuesIn(kCompletions),
