@@ -280,15 +280,16 @@ INSTANTIATE_TEST_SUITE_P(Games, FixturePictures,
 TEST(FrontPicture, ColoursFollowThePaletteNumberAndThePalette) {
     Bytes rom = fixtures::BuildRom(TGameVersion::Red);
     const int pikachu = 25;
-    // Onto Bulbasaur's palette, whose lightest colour then changes.
+    // Onto Ivysaur's palette, whose lightest colour then changes.
+    ASSERT_NE(fixtures::FixtureColours(2), fixtures::FixtureColours(pikachu));
     rom[fixtures::PaletteNumberAt(TGameVersion::Red, pikachu)] =
-        rom[fixtures::PaletteNumberAt(TGameVersion::Red, 1)];
-    const std::size_t palette = 0x72660 + 8 * rom[fixtures::PaletteNumberAt(TGameVersion::Red, 1)];
+        rom[fixtures::PaletteNumberAt(TGameVersion::Red, 2)];
+    const std::size_t palette = 0x72660 + 8 * rom[fixtures::PaletteNumberAt(TGameVersion::Red, 2)];
     rom[palette] = 0x1F;
     rom[palette + 1] = 0x00;
     const auto read = ReadFrontPicture(TRomImage(rom), TGameVersion::Red, pikachu);
     ASSERT_TRUE(read.picture) << read.error;
-    auto expected = fixtures::FixtureColours(1);
+    auto expected = fixtures::FixtureColours(2);
     expected[0] = {255, 0, 0};
     EXPECT_EQ(read.picture->colours, expected);
 }
