@@ -20,9 +20,10 @@ QImage ImageOf(const TSpeciesPicture& species) {
         colours[k] =
             qRgb(species.colours[k].red, species.colours[k].green, species.colours[k].blue);
     const std::uint8_t* shade = picture.shades.data();
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = picture.PixelWidth();
+    for (int y = 0; y < picture.PixelHeight(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             line[x] = colours[*shade++];
     }
     return image;
