@@ -345,9 +345,9 @@ TPictureRead ReadFrontPicture(const TRomImage& image, TGameVersion version, int 
         (IsYellow(version) ? YellowPalettes : RedBluePalettes) + PaletteSize * *palette;
     TSpeciesPicture picture;
     for (std::size_t k = 0; k < picture.colours.size(); ++k) {
-        const auto at = paletteAt + 2 * static_cast<std::int32_t>(k);
-        const auto first = byteAt(at);
-        const auto second = byteAt(at + 1);
+        const auto wordAt = paletteAt + 2 * static_cast<std::int32_t>(k);
+        const auto first = byteAt(wordAt);
+        const auto second = byteAt(wordAt + 1);
         if (!first || !second) {
             read.error = "The palette of " + std::string(SpeciesName(species)) + " at " +
                          Hex(static_cast<unsigned>(paletteAt), 5) +
