@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -18,6 +19,12 @@ namespace gauntry::clitest {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Standard error as the tool means it: Windows ends its lines with CR LF.
+std::string Said(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
 
 std::string FileName(int species) {
     char name[16];
@@ -69,7 +76,7 @@ TEST_P(PicturesTest, WritesEverySpeciesAsDrawnInItsColours) {
     const TRun run = Run({"pictures", rom, folder});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Wrote 151 pictures into \"" + folder + "\"\n");
+    EXPECT_EQ(Said(run.err), "Wrote 151 pictures into \"" + folder + "\"\n");
 
     std::vector<std::string> names;
     for (int species = 1; species <= 151; ++species)
@@ -138,7 +145,7 @@ TEST_F(CliTest, PicturesNameEachSpeciesWithoutOneAndWriteTheOthers) {
     const TRun run = Run({"pictures", Put("blue.gb", rom), folder.u8string()});
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(Said(run.err),
               "gauntry-cli: No. 025 Pikachu has no picture: The base stats of Pikachu at 0x3867E "
               "are those of No. 26, not No. 25\n"
               "gauntry-cli: No. 151 Mew has no picture: The picture of Mew points outside bank "
