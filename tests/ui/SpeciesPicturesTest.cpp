@@ -147,6 +147,12 @@ private slots:
             QVERIFY2(Shows(ShownRow(list, species), Expected(species)),
                      qPrintable(SpeciesText(species)));
         QVERIFY(!Shows(ShownRow(list, 26), Expected(25)));
+        // A screen reader still meets each row by its species' name alone.
+        list->showPopup();
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list->view());
+        for (int species : {0, 25, 151})
+            QCOMPARE(rows->child(species)->text(QAccessible::Name), SpeciesText(species));
+        list->hidePopup();
         // Rows keep the game's frame, so the names line up; Missingno. has no picture.
         QVERIFY(RowHeight(list, 0) >= Frame);
         QCOMPARE(RowHeight(list, 0), RowHeight(list, 151));
