@@ -13,14 +13,16 @@ namespace gauntry::cli {
 
 TCommandLine::TCommandLine()
     : app("Shows, exports and applies the starters, the Yellow opening and the rival's battles "
-          "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM, and draws random starters.",
+          "of an English Pok\xC3\xA9mon Red, Blue or Yellow ROM, draws random starters, and "
+          "writes its species' pictures.",
           "gauntry-cli") {
     app.set_version_flag("--version", std::string("gauntry-cli (") + GAUNTRY_PRODUCT_NAME + ") " +
                                           GAUNTRY_VERSION + "\n" + GAUNTRY_LICENCE_LINE);
     app.require_subcommand(1);
     app.footer("Exit codes: 0 success, 1 a file cannot be read or written, 2 bad usage, invalid "
                "edits, equal starters, evolution data the rival cannot follow or a starter rule "
-               "that leaves too few species, 3 apply refused an image of unknown layout.");
+               "that leaves too few species, 3 apply refused an image of unknown layout, 4 "
+               "pictures wrote every picture it could decode but some species have none.");
 
     show = app.add_subcommand("show", "Print every editable value for people to read");
     show->add_option("ROM", showRom, "The ROM file")->required()->type_name("FILE");
@@ -54,6 +56,16 @@ TCommandLine::TCommandLine()
     applyCommand->add_flag(
         "--force", apply.force,
         "Write even into an image of unknown layout, or with two equal starters");
+
+    pictures = app.add_subcommand(
+        "pictures", "Write each species' front picture as the game draws it, in its colours, "
+                    "as DIR/001.png to DIR/151.png");
+    pictures->add_option("ROM", picturesRom, "The ROM file")->required()->type_name("FILE");
+    pictures
+        ->add_option("DIR", picturesFolder,
+                     "The folder, made if needed; only the NNN.png files written change")
+        ->required()
+        ->type_name("DIR");
 
     AddRandomize();
 }
@@ -153,6 +165,8 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
             code = RunExport(line.exportRom, line.exportOutput, std::cout, std::cerr);
         else if (*line.applyCommand)
             code = RunApply(line.apply, std::cout, std::cerr);
+        else if (*line.pictures)
+            code = RunPictures(line.picturesRom, line.picturesFolder, std::cout, std::cerr);
         else
             code = RunRandomize(line.randomize, std::cout, std::cerr);
     } catch (const std::exception& error) {

@@ -32,6 +32,10 @@ public:
     CLI::App* applyCommand = nullptr;
     TApplyOptions apply;
 
+    CLI::App* pictures = nullptr;
+    std::string picturesRom;
+    std::string picturesFolder;
+
     CLI::App* randomizeCommand = nullptr;
     TRandomizeArguments randomize;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
+#include "PngFile.h"
 #include "RomDocument.h"
 #include "core/ApplyEdits.h"
 #include "core/Messages.h"
@@ -9,11 +10,14 @@
 #include "core/Randomize.h"
 #include "core/Rules.h"
 #include "core/json/EditDocument.h"
+#include "model/FileSystem.h"
+#include "model/Pictures.h"
 #include "model/SameFile.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -143,6 +147,40 @@ std::string LineSlotText(const TLineSlot& slot) {
     return text + ": " + name(slot.before) + " -> " + name(slot.after);
 }
 
+// Makes the folder and any missing above it; Remove takes back the ones it made, which a
+// failed save leaves empty.
+class TMadeFolders {
+public:
+    explicit TMadeFolders(const std::string& folder) {
+        namespace fs = std::filesystem;
+        const fs::path path = fs::u8path(folder);
+        std::error_code ec;
+        if (fs::exists(path, ec) && !fs::is_directory(path, ec))
+            throw TCommandFailure{ExitFileError, "Cannot make the folder " + Quoted(folder) +
+                                                     ": a file of that name is in the way"};
+        for (fs::path above = path; !above.empty() && !fs::exists(above, ec);
+             above = above.parent_path()) {
+            made_.push_back(above);
+            if (above == above.parent_path())
+                break;
+        }
+        fs::create_directories(path, ec);
+        if (ec)
+            throw TCommandFailure{ExitFileError,
+                                  "Cannot make the folder " + Quoted(folder) + ": " +
+                                      DescribeSystemError(ec.default_error_condition().value())};
+    }
+
+    void Remove() const {
+        std::error_code ec;
+        for (const auto& folder : made_)
+            std::filesystem::remove(folder, ec);
+    }
+
+private:
+    std::vector<std::filesystem::path> made_; // deepest first
+};
+
 } // namespace
 
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err) {
@@ -163,6 +201,50 @@ int RunExport(const std::string& rom, const std::string& output, std::ostream& o
         else
             SaveWholeFile(output, std::vector<std::uint8_t>(json.begin(), json.end()));
         return ExitSuccess;
+    });
+}
+
+int RunPictures(const std::string& rom, const std::string& folder, std::ostream& out,
+                std::ostream& err) {
+    return Run(out, err, [&] {
+        // Only the game matters, not whether the file is a known release.
+        const TOpenedRom loaded = LoadRom(rom, {});
+        std::vector<std::string> names;
+        std::vector<std::vector<std::uint8_t>> pngs;
+        int missing = 0;
+        for (int species = 1; species <= 151; ++species) {
+            char name[8];
+            std::snprintf(name, sizeof name, "%03d", species);
+            const TPictureRead read = ReadFrontPicture(loaded.image, loaded.version, species);
+            if (!read.picture) {
+                err << "gauntry-cli: No. " << name << " " << SpeciesName(species)
+                    << " has no picture: " << read.error << "\n";
+                ++missing;
+                continue;
+            }
+            names.push_back(
+                (std::filesystem::u8path(folder) / (std::string(name) + ".png")).u8string());
+            pngs.push_back(PngOfPicture(*read.picture));
+        }
+        if (!pngs.empty()) {
+            const TMadeFolders made(folder);
+            std::vector<TFileToSave> files;
+            for (std::size_t i = 0; i < pngs.size(); ++i)
+                files.push_back({names[i], &pngs[i]});
+            try {
+                SaveFiles(files);
+            } catch (...) {
+                made.Remove();
+                throw;
+            }
+        }
+        err << "Wrote " << pngs.size() << (pngs.size() == 1 ? " picture" : " pictures") << " into "
+            << Quoted(folder);
+        if (missing > 0)
+            err << "; " << missing << (missing == 1 ? " species has" : " species have")
+                << " none that can be decoded";
+        err << "\n";
+        return missing > 0 ? ExitSomePictures : ExitSuccess;
     });
 }
 

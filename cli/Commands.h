@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The four commands of gauntry-cli, each run to an exit code. They read the files named,
+// The commands of gauntry-cli, each run to an exit code. They read the files named,
 // work through the pure steps (RomDocument, EditDocument, ApplyEdits, the patch writers)
 // and write only when every check has passed. Results go to `out`, messages to `err`.
 
@@ -16,6 +16,7 @@ enum TExitCode : int {
     ExitFileError = 1,     // a file that cannot be read or written (or is no known game)
     ExitUsageError = 2,    // bad usage, invalid edits, or a draw refused
     ExitUnknownLayout = 3, // apply refused: the image is not laid out like the English game
+    ExitSomePictures = 4,  // pictures: some species have none to decode; the others were written
 };
 
 struct TApplyOptions {
@@ -50,5 +51,8 @@ int RunExport(const std::string& rom, const std::string& output, std::ostream& o
               std::ostream& err);
 int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err);
 int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::ostream& err);
+// Writes DIR/001.png to DIR/151.png, creating DIR where needed; nothing else in DIR changes.
+int RunPictures(const std::string& rom, const std::string& folder, std::ostream& out,
+                std::ostream& err);
 
 } // namespace gauntry::cli

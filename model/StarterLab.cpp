@@ -202,7 +202,6 @@ static_assert(ReleaseTexts[PointerBytes + 41 + 40] == TextStart &&
 
 constexpr std::uint16_t OwnedFlags = 0xD2F7; // bit (number - 1) % 8 of byte (number - 1) / 8
 constexpr int OwnedFlagsSize = 19;
-constexpr int DexNumberCount = 151;
 constexpr std::array<std::uint8_t, 5> ShowDexPage = {0x3E, 0x3D, 0xCD, 0x6D, 0x3E}; // the predef
 
 // StarterDex owns No. 1, 2, 4 and 7 for the page; the routine's space is free.

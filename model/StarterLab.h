@@ -6,6 +6,7 @@
 // it holds the release's bytes or bytes this editor wrote; anything else is another hack's
 // or damaged, and stays as it is. Yellow has none of this: every function does nothing for it.
 
+#include "BaseStats.h"
 #include "GameVersion.h"
 #include "RomImage.h"
 #include "Sites.h"
@@ -64,9 +65,9 @@ struct TStarterLabOffsets {
     // Where the texts and the routine take their facts from.
     std::int32_t nameTable    = 0x1C21E; // 10 bytes per internal index - 1, padded with 0x50
     std::int32_t nameSize     = 10;
-    std::int32_t baseStats    = 0x383DE; // 28 bytes per Pokédex number from No. 1
-    std::int32_t baseStatsSize = 28;
-    std::int32_t mewBaseStats = 0x425B;  // No. 151's record
+    std::int32_t baseStats    = BaseStatsTable;      // 28 bytes per Pokédex number from No. 1
+    std::int32_t baseStatsSize = BaseStatsSize;
+    std::int32_t mewBaseStats = RedBlueMewBaseStats; // No. 151's record
     std::int32_t firstType    = 6;       // within a record
     std::int32_t dexNumbers   = 0x41024; // one byte per internal index - 1
 };

@@ -12,6 +12,7 @@ void TDocument::Open(TOpenedRom rom, const QString& path) {
     layout_ = rom.layout;
     savedBytes_ = RomStream->Bytes();
     history_.clear();
+    ++generation_;
 }
 
 void TDocument::Close() {
@@ -22,6 +23,7 @@ void TDocument::Close() {
     layout_ = {};
     savedBytes_.clear();
     history_.clear();
+    ++generation_;
 }
 
 void TDocument::SaveTo(const QString& path, TFileSystem& fileSystem) {

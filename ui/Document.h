@@ -50,6 +50,10 @@ public:
 
     QUndoStack& History() { return history_; }
 
+    // Changes whenever another file is opened or none is, so that what was read from the
+    // image before is read again.
+    int Generation() const { return generation_; }
+
 private:
     std::optional<TRomImage> RomStream;
     TGameVersion version_ = TGameVersion::None;
@@ -58,6 +62,7 @@ private:
     TLayoutReport layout_;                 // checked when the file was opened
     std::vector<std::uint8_t> savedBytes_; // the file as last opened or saved
     QUndoStack history_;
+    int generation_ = 0;
 };
 
 } // namespace gauntry

@@ -91,9 +91,10 @@ void TfrmMain::FillItemLists() {
     QStringList species;
     for (int position = 0; position < SpeciesCount; ++position)
         species << FromModel(SpeciesName(position));
-    for (QComboBox* combo : findChildren<QComboBox*>()) {
+    for (TSpeciesCombo* combo : findChildren<TSpeciesCombo*>()) {
         combo->addItems(species);
         combo->setCurrentIndex(-1);
+        combo->SetPictures(&pictures_);
     }
     for (int location = 0; location < LocationCount; ++location)
         lstLocation->addItem(FromModel(LocationName(location)));

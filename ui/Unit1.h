@@ -33,6 +33,7 @@
 #include "Document.h"
 #include "EditSteps.h"
 #include "RecentFiles.h"
+#include "SpeciesPictures.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -119,6 +120,8 @@ public:
     const std::optional<TRomImage>& Image() const { return document_.Stream(); }
     const QString& VersionName() const { return document_.VersionName(); }
     const QString& RomPath() const { return document_.Path(); }
+    // The open file's pictures, as the species lists show them.
+    TSpeciesPictures& SpeciesPictures() { return pictures_; }
     // Whether Save would change the file: edits in the controls, or in the image (battles
     // left, or a save that failed).
     bool HasUnsavedEdits() const;
@@ -245,6 +248,7 @@ private:
     TRandomizeOptions nextDraw_;
 
     TDocument document_;                   // nothing open until an accepted Open
+    TSpeciesPictures pictures_{document_}; // the open file's, decoded when first shown
     TRivalBattle battle_{0, NoCase, 0, 0}; // the rival battle on show
     bool partyShown_ = false;              // whether the party controls show battle_ of this file
     // Whether member k's species is the party's own, read or picked, and not one that a byte of

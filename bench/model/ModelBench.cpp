@@ -5,6 +5,7 @@
 
 #include "fixtures/RomFixture.h"
 #include "model/GameVersion.h"
+#include "model/Pictures.h"
 #include "model/RivalBattles.h"
 #include "model/RomImage.h"
 #include "model/StarterSites.h"
@@ -111,6 +112,22 @@ void BM_WriteAllAndSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_WriteAllAndSave)->DenseRange(0, 2)->UseRealTime();
+
+// (d) Every species' front picture of an image with its colours, as the window decodes them
+// the first time a list drops down: all 151, which should take well under 2 ms.
+void BM_AllFrontPictures(benchmark::State& state) {
+    const TGameVersion version = Versions[state.range(0)];
+    const TRomImage image = fixtures::BuildImage(version);
+    for (auto _ : state)
+        for (int species = 1; species <= 151; ++species) {
+            TPictureRead read = ReadFrontPicture(image, version, species);
+            if (!read.picture)
+                throw std::runtime_error(read.error);
+            benchmark::DoNotOptimize(read);
+        }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 151);
+}
+BENCHMARK(BM_AllFrontPictures)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // One plain fread of the whole file into `buffer`: the floor that the loads are held against.
 void PlainRead(const std::string& path, std::uint8_t* buffer) {

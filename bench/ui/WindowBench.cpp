@@ -14,6 +14,7 @@
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -71,6 +73,23 @@ struct TBench {
         QApplication::processEvents();
     }
 };
+
+// Start-up as the application makes its window: made, shown and drawn; then destroyed, off
+// the clock.
+void BM_WindowStart(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    for (auto _ : state) {
+        auto window = std::make_unique<TfrmMain>(dialogs);
+        window->show();
+        QApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowStart)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // What Open asks of the core, without the window: load, detect, check the layout, and read
 // the Starter tab and the first rival party. The floor for BM_OpenToFilled.
@@ -140,6 +159,25 @@ void BM_OpenToPainted(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenToPainted)->DenseRange(0, 2)->UseRealTime();
+
+// The first drop-down of a species list after Open, shown and drawn: where the pictures of
+// the file are decoded. Open is off the clock.
+void BM_FirstListShown(benchmark::State& state) {
+    TBench bench(Versions[state.range(0)]);
+    auto* list = bench.window.findChild<QComboBox*>(QStringLiteral("cmbStart1"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.window.mnuOpenClick();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        list->showPopup();
+        list->view()->repaint();
+        state.PauseTiming();
+        list->hidePopup();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstListShown)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // File, Save ROM: write the values shown, save the file safely, read both tabs back. A level
 // changes each round so that the bytes really move.

@@ -135,6 +135,9 @@ const char* const kExamples[][2] = {
      "Write the edited ROM into edited.gb; red.gb stays as it is."},
     {"gauntry-cli apply red.gb edits.json --ips starters.ips --bps starters.bps",
      "Write the edits as an IPS and a BPS patch; red.gb stays as it is."},
+    {"gauntry-cli pictures red.gb pictures",
+     "Write the front picture of every species into the folder pictures, as 001.png to "
+     "151.png."},
     {"gauntry-cli randomize red.gb --seed 1234 --rival-levels 20 -o random.json",
      "Draw the starters for seed 1234 and raise the rival's levels by 20%, into random.json; "
      "gauntry-cli apply red.gb random.json then writes them."},

@@ -141,7 +141,7 @@ TEST_P(CliCompletion, OffersWhatTheToolTakesThere) {
 
 const CompletionRow kCompletions[] = {
     {"CommandFromItsStart", {"gauntry-cli", "ap"}, {"apply"}},
-    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "randomize", "show"}},
+    {"EveryCommand", {"gauntry-cli", ""}, {"apply", "export", "pictures", "randomize", "show"}},
     {"ToolOptionsBeforeACommand", {"gauntry-cli", "--"}, {"--help", "--version"}},
     {"CommandOptionAfterItsArguments",
      {"gauntry-cli", "apply", "red.gb", "edits.json", "--d"},
@@ -160,6 +160,7 @@ const CompletionRow kCompletions[] = {
      {"gauntry-cli", "randomize", "red.gb", "--starters", ""},
      {"any", "basic", "three-stage"}},
     {"NothingForANumber", {"gauntry-cli", "randomize", "red.gb", "--seed", ""}, {}},
+    {"FoldersAndFilesForPictures", {"gauntry-cli", "pictures", "red.gb", "sa"}, {"saves"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CliCompletion, testing::ValuesIn(kCompletions),

@@ -134,8 +134,8 @@ TEST_F(Package, NamesItsVersionAndTheLibrariesItsProgramsUse) {
     EXPECT_NE(fields.out.find("Package: gauntry\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find(std::string("Version: ") + GAUNTRY_VERSION + "\n"), std::string::npos)
         << fields.out;
-    for (const char* library :
-         {"libc6 ", "libstdc++6 ", "libqt6core6 ", "libqt6gui6 ", "libqt6widgets6 ", "zlib1g "})
+    for (const char* library : {"libc6 ", "libstdc++6 ", "libqt6core6 ", "libqt6gui6 ",
+                                "libqt6widgets6 ", "zlib1g ", "libpng16-16 "})
         EXPECT_NE(fields.out.find(library), std::string::npos) << library << "\n" << fields.out;
 }
 
