@@ -209,6 +209,7 @@ TEST_F(Package, NamesItsLicenceWhereADistributionLooks) {
     EXPECT_EQ(licenceOf, (std::map<std::string, std::string>{{"*", "GPL-3+"},
                                                              {"CLI/*", "BSD-3-clause"},
                                                              {"nlohmann/*", "Expat"},
+                                                             {"libpng/*", "libpng-2.0"},
                                                              {"Carlito-Regular.ttf", "OFL-1.1"}}))
         << copyright;
     for (const char* text :
