@@ -194,6 +194,12 @@ std::string ManPage(const CLI::App& app, const TPageHeading& heading) {
     for (const auto& example : kExamples)
         page << ".TP\n" << Bold(example[0]) << "\n" << Roff(example[1]) << "\n";
 
+    page << ".SH COPYRIGHT\n"
+         << Roff(heading.copyright + ". Gauntry! is free software under the GNU General Public "
+                                     "License, version 3 or later; it comes with no warranty. "
+                                     "/usr/share/doc/gauntry/copyright gives the terms of "
+                                     "everything it carries.")
+         << "\n";
     page << ".SH SEE ALSO\n.BR gauntry (1)\n.PP\n" << Roff(heading.homepage) << "\n";
     return page.str();
 }

@@ -14,6 +14,7 @@ struct TPageHeading {
     std::string date;   // of the release, YYYY-MM-DD
     std::string source; // the product and its version, e.g. "Gauntry! 1.1.0.0"
     std::string homepage;
+    std::string copyright; // the maker's notice, e.g. "Copyright 2026 Tarnmoor Tools"
 };
 
 // The page in man(7) roff, in UTF-8 as man-db reads it.

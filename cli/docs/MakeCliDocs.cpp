@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     namespace docs = gauntry::cli::docs;
     const docs::TPageHeading heading{GAUNTRY_RELEASE_DATE,
                                      std::string(GAUNTRY_PRODUCT_NAME) + " " + GAUNTRY_VERSION,
-                                     GAUNTRY_HOMEPAGE_URL};
+                                     GAUNTRY_HOMEPAGE_URL, GAUNTRY_COPYRIGHT_PLAIN};
     const bool written = WriteText(argv[1], docs::ManPage(line.app, heading)) &&
                          WriteText(argv[2], docs::BashCompletion(line.app));
     return written ? 0 : 1;

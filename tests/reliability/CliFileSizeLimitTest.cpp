@@ -45,8 +45,10 @@ const TLimitRow Rows[] = {
     {"ApplyIpsPatch", {"apply", "{rom}", "{edits}", "--ips", "{dir}/patch.ips"}, "patch.ips", 0},
     {"ApplyBpsPatch", {"apply", "{rom}", "{edits}", "--bps", "{dir}/patch.bps"}, "patch.bps", 0},
     {"ExportIntoANewFile", {"export", "{rom}", "-o", "{dir}/red.json"}, "red.json", 0},
-    {"RandomizeIntoANewFile", {"randomize", "{rom}", "--seed", "1", "-o", "{dir}/draw.json"},
-     "draw.json", 0},
+    {"RandomizeIntoANewFile",
+     {"randomize", "{rom}", "--seed", "1", "-o", "{dir}/draw.json"},
+     "draw.json",
+     0},
     {"PicturesIntoAFolder", {"pictures", "{rom}", "{dir}/pictures"}, "pictures/001.png", 0},
 };
 
