@@ -204,6 +204,10 @@ private:
     void ShowValue(const TValuePlace& place, int value) override;
     void ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) override;
     void ShowDraw(const TDrawChange& change, TChangeSide side) override;
+    // Puts one side of a command's bytes back into the image, the party on show written into
+    // it first; when the bytes have changed since, says so (naming the command) and is false.
+    bool PutCommandBytes(const std::vector<TByteChange>& bytes, TChangeSide side,
+                         const QString& changedSince);
     // The Starter tab's values that an image holds, by field, as its loaders show them.
     std::vector<std::pair<int, int>> StarterTabValues(const TRomImage& image) const;
     // The draw in effect in the first status panel's tooltip and description, and, when there

@@ -179,17 +179,24 @@ void TfrmMain::ShowBattle(const TRivalBattle& battle) {
     lstLocationClick();
 }
 
+bool TfrmMain::PutCommandBytes(const std::vector<TByteChange>& bytes, TChangeSide side,
+                               const QString& changedSince) {
+    // The bytes are checked against the image, where the party on show must be first.
+    SaveShownParty();
+    if (PutBytes(document_.Image(), bytes, side))
+        return true;
+    dialogs_.Warn(this, changedSince + QStringLiteral("; they were left as they are."));
+    return false;
+}
+
 void TfrmMain::ShowRivalFollow(const TRivalFollowChange& change, TChangeSide side) {
     if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
-    // The bytes are checked against the image, where the party on show must be first.
-    SaveShownParty();
-    if (!PutBytes(document_.Image(), change.bytes, side)) {
-        dialogs_.Warn(this, QStringLiteral("The rival's parties have changed since The Rival "
-                                           "Follows the Starters; they were left as they are."));
+    if (!PutCommandBytes(change.bytes, side,
+                         QStringLiteral("The rival's parties have changed since The Rival "
+                                        "Follows the Starters")))
         return;
-    }
     const auto& firstBattle =
         side == TChangeSide::Before ? change.firstBattleBefore : change.firstBattleAfter;
     QComboBox* const combos[3] = {cmbRStart1, cmbRStart2, cmbRStart3};

@@ -85,13 +85,10 @@ void TfrmMain::ShowDraw(const TDrawChange& change, TChangeSide side) {
     if (!document_.IsOpen())
         return;
     const TQuietLoad quiet(*this);
-    // The bytes are checked against the image, where the party on show must be first.
-    SaveShownParty();
-    if (!PutBytes(document_.Image(), change.bytes, side)) {
-        dialogs_.Warn(this, QStringLiteral("The rival's parties or the starters have changed "
-                                           "since Randomize; they were left as they are."));
+    if (!PutCommandBytes(change.bytes, side,
+                         QStringLiteral("The rival's parties or the starters have changed "
+                                        "since Randomize")))
         return;
-    }
     const bool before = side == TChangeSide::Before;
     for (const TDrawChange::TValue& value : change.values)
         ShowFieldValue(fields_[static_cast<std::size_t>(value.field)],
