@@ -16,10 +16,6 @@ namespace gauntry {
 
 namespace {
 
-bool Given(const TMemberEdit& member) {
-    return member.species || member.level;
-}
-
 // The value to hand to a writer: the edit's, else the one just read for a level, and for a
 // species NoSpecies, which writes nothing and so keeps the stored byte whatever it is.
 TLevelSpecies Merge(const TMemberEdit& edit, const TLevelSpecies& read) {

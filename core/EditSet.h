@@ -31,6 +31,11 @@ struct TMemberEdit {
     std::optional<std::uint8_t> level;
 };
 
+// Whether the edit changes anything of the member.
+inline bool Given(const TMemberEdit& member) {
+    return member.species || member.level;
+}
+
 struct TPartyEdit {
     TRivalBattle battle;
     std::array<TMemberEdit, MaxPartySize> members{}; // the first battle.size are used

@@ -312,6 +312,10 @@ void TfrmMain::loadredblue() {
         ShowSpecies(rivals[i], values.firstBattle[i].species);
     }
     txtstartlevel->setValue(values.starterLevel);
+    NameCasesAfterStarters();
+}
+
+void TfrmMain::NameCasesAfterStarters() {
     // Copied, not raised: the change handlers would widen the buttons as well.
     btnstart1->setText(cmbStart1->currentText());
     btnstart2->setText(cmbStart2->currentText());

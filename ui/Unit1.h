@@ -169,6 +169,8 @@ private:
     void AcceptRom(TOpenedRom rom, const QString& path);
     void ShowRedBlueStarterGroups(bool shown);
     void DescribeCases();
+    // The case buttons of the Rival Battles tab take the starters' names.
+    void NameCasesAfterStarters();
     QString LayoutWarning() const;
     bool ConfirmSave();
     bool SaveRomTo(const QString& path);

@@ -96,10 +96,7 @@ void TfrmMain::ShowDraw(const TDrawChange& change, TChangeSide side) {
     if (IsYellowOpen()) {
         ShowFollowingNote();
     } else {
-        // Copied as the loaders copy them.
-        btnstart1->setText(cmbStart1->currentText());
-        btnstart2->setText(cmbStart2->currentText());
-        btnstart3->setText(cmbStart3->currentText());
+        NameCasesAfterStarters();
     }
     LoadShownParty();
     // Undone back to no draw, the panel says again what it said before, unless a battle's

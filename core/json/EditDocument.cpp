@@ -420,10 +420,6 @@ TJson SpeciesJson(std::optional<int> species) {
     return species ? TJson(std::string(SpeciesName(*species))) : TJson(nullptr);
 }
 
-bool Given(const TMemberEdit& member) {
-    return member.species || member.level;
-}
-
 TJson MemberJson(const TMemberEdit& member) {
     TJson json{{"species", SpeciesJson(member.species)}};
     if (member.level)
