@@ -59,8 +59,10 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs) {
     InitUiResources();
-    setupUi(this);
+    // Before the controls, so that each is made in it: set afterwards, it would reach every
+    // control again and have each lay out its text anew.
     setFont(WindowFont());
+    setupUi(this);
     rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
     rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
     CollectFields();

@@ -35,8 +35,8 @@ TfrmAbout::TfrmAbout(TUserDialogs& dialogs, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs) {
     InitUiResources();
+    setFont(WindowFont()); // before the controls, as for the main window
     setupUi(this);
-    setFont(WindowFont());
     setFixedSize(size());
     move(107, 312);
 

@@ -9,10 +9,12 @@
 
 #include "GauntryConfig.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
@@ -372,6 +374,17 @@ private slots:
             QCOMPARE(widget->font().family(), QStringLiteral("Calibri"));
             QCOMPARE(widget->font().pixelSize(), 13);
         }
+    }
+
+    void aDroppedDownListUsesTheWindowFont() {
+        // The list is a window of its own; it takes the combo's font when it drops down.
+        auto* combo = w->Main<QComboBox>("cmbRival3");
+        combo->showPopup();
+        const QFont shown = combo->view()->font();
+        combo->hidePopup();
+        QCOMPARE(shown.family(), QStringLiteral("Calibri"));
+        QCOMPARE(shown.pixelSize(), 13);
+        QCOMPARE(QFontInfo(shown).family(), QFontInfo(combo->font()).family());
     }
 
     void labelsNameTheirControls_data() {
