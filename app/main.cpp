@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: name the application, give it its icon, make the main window and then the
-// About window (hidden), open a ROM named on the command line, and run the event loop until
-// the main window closes.
+// Start-up: name the application, give it its icon, make and show the main window, give it its
+// settings, open a ROM named on the command line, and run the event loop until the main window
+// closes.
 
 #include "model/FileSystem.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "ui/WindowLook.h"
 
 #include "GauntryConfig.h"
@@ -99,13 +98,12 @@ int main(int argc, char** argv) {
 
     gauntry::TQtUserDialogs dialogs;
     gauntry::TfrmMain frmMain(dialogs);
-    // Open Recent's list, under the organisation and application names set above.
+    frmMain.show();
+    // Open Recent's list, under the organisation and application names set above. Read once the
+    // window is on its way to the screen, and before anything the user does reaches it: only
+    // the menus show it.
     QSettings settings;
     frmMain.SetSettings(settings);
-    auto* frmAbout = new gauntry::TfrmAbout(dialogs, &frmMain);
-    frmMain.SetAboutWindow(frmAbout);
-
-    frmMain.show();
     const QStringList roms = parser.positionalArguments();
     if (!roms.isEmpty())
         frmMain.OpenRomFromCommandLine(roms.first());

@@ -289,12 +289,17 @@ void TfrmMain::DescribeCases() {
     }
 }
 
-void TfrmMain::mnuAboutClick() {
+TfrmAbout* TfrmMain::AboutWindow() {
     if (!frmAbout)
-        return;
-    frmAbout->show();
-    frmAbout->raise();
-    frmAbout->activateWindow();
+        frmAbout = new TfrmAbout(dialogs_, this);
+    return frmAbout;
+}
+
+void TfrmMain::mnuAboutClick() {
+    TfrmAbout* about = AboutWindow();
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 // ---- Starter tab ----

@@ -61,8 +61,9 @@ public:
     explicit TfrmMain(TUserDialogs& dialogs, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The window that Help, About shows; start-up makes it after this one.
-    void SetAboutWindow(TfrmAbout* about) { frmAbout = about; }
+    // The window that Help, About shows, made the first time it is asked for: the start of
+    // the program need not wait for it.
+    TfrmAbout* AboutWindow();
 
     // The releases the layout check knows; tests stand fixtures in for the real games.
     void SetKnownReleases(std::vector<TKnownRelease> releases) {

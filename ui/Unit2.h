@@ -10,7 +10,8 @@ namespace gauntry {
 class TUserDialogs;
 
 // The About window: name, version, notice, thanks, and a link to the homepage. It is made
-// once at start-up and hidden and shown again as often as the user asks; it never changes.
+// the first time the user asks for it, then hidden and shown again as often as the user asks;
+// it never changes.
 class TfrmAbout : public QDialog, private Ui::TfrmAbout {
     Q_OBJECT
 public:

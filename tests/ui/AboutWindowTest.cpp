@@ -127,6 +127,23 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
     }
 
+    void isMadeWhenFirstAskedForAndOnlyThen() {
+        // A window as start-up makes it, without the harness asking for the About window.
+        TRecordingDialogs dialogs;
+        TfrmMain main(dialogs);
+        main.show();
+        QVERIFY(main.findChildren<TfrmAbout*>().isEmpty());
+        Child<QAction>(&main, "mnuAbout")->trigger();
+        const QList<TfrmAbout*> made = main.findChildren<TfrmAbout*>();
+        QCOMPARE(made.size(), 1);
+        QVERIFY(made.front()->isVisible());
+        made.front()->close();
+        Child<QAction>(&main, "mnuAbout")->trigger();
+        QCOMPARE(main.findChildren<TfrmAbout*>(), made);
+        QVERIFY(made.front()->isVisible());
+        made.front()->close();
+    }
+
     void opensModallyAndShowsTheSameContentEveryTime() {
         const QStringList content = Content(*w);
         const QStringList mainBefore = MainState(*w);

@@ -275,8 +275,7 @@ int SpeciesNamed(const char* name) {
 }
 
 TWindows::TWindows() : frmMain(std::make_unique<TfrmMain>(dialogs)) {
-    frmAbout = new TfrmAbout(dialogs, frmMain.get());
-    frmMain->SetAboutWindow(frmAbout);
+    frmAbout = frmMain->AboutWindow();
     frmMain->show();
 }
 
