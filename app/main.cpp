@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QSettings>
 
 #include <cstdio>
@@ -93,8 +92,7 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     // The icon first: the main window has none of its own and shows the application's.
-    gauntry::InitUiResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(gauntry::ApplicationIcon());
 
     gauntry::TQtUserDialogs dialogs;
     gauntry::TfrmMain frmMain(dialogs);

@@ -65,6 +65,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     setupUi(this);
     rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
     rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
+    ShowPictures();
     CollectFields();
     FillItemLists();
     BuildStatusBar();
@@ -87,6 +88,21 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     // A ROM dropped anywhere on the window opens: no control of its own takes drops.
     setAcceptDrops(true);
     RebuildRecentMenu();
+}
+
+void TfrmMain::ShowPictures() {
+    Image1->setPixmap(Picture(QStringLiteral(":/images/banner.png")));
+    const QPixmap arrow = Picture(QStringLiteral(":/images/arrow.png"));
+    for (QLabel* label : {Image2, Image3, Image4})
+        label->setPixmap(arrow);
+    const std::pair<QAction*, QString> icons[] = {
+        {mnuOpen, QStringLiteral(":/images/menu-open.png")},
+        {mnuSave, QStringLiteral(":/images/menu-save.png")},
+        {mnuQuit, QStringLiteral(":/images/menu-quit.png")},
+        {mnuAbout, QStringLiteral(":/images/menu-about.png")},
+    };
+    for (const auto& [action, picture] : icons)
+        action->setIcon(QIcon(Picture(picture)));
 }
 
 void TfrmMain::FillItemLists() {

@@ -147,6 +147,9 @@ private:
         TfrmMain& window_;
     };
 
+    // The banner, the arrows and the menus' icons. The form names no picture: it would read
+    // each by its file name alone (see Picture).
+    void ShowPictures();
     void FillItemLists();
     void BuildStatusBar();
     void ConnectMenus();

@@ -4,6 +4,7 @@
 #include "GauntryConfig.h"
 
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -32,6 +33,17 @@ QFont WindowFont() {
         font.setFamilies(QStringList{QStringLiteral("Calibri"), QStringLiteral("Carlito")});
     font.setPixelSize(13);
     return font;
+}
+
+QPixmap Picture(const QString& resource, const char* format) {
+    InitUiResources();
+    QImageReader reader(resource, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon ApplicationIcon() {
+    return QIcon(Picture(QStringLiteral(":/MAINICON"), "ico"));
 }
 
 void InitUiResources() {

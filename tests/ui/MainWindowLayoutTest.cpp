@@ -6,6 +6,7 @@
 
 #include "model/RivalBattles.h"
 #include "model/Species.h"
+#include "ui/WindowLook.h"
 
 #include "GauntryConfig.h"
 
@@ -385,6 +386,30 @@ private slots:
         QCOMPARE(shown.family(), QStringLiteral("Calibri"));
         QCOMPARE(shown.pixelSize(), 13);
         QCOMPARE(QFontInfo(shown).family(), QFontInfo(combo->font()).family());
+    }
+
+    void thePicturesAreTheResourcesAsAnyReaderReadsThem() {
+        // Read by their decoder alone, the pictures are what Qt reads from the same files.
+        const auto read = [](const char* resource) {
+            return QImage(QString::fromUtf8(resource)).convertToFormat(QImage::Format_ARGB32);
+        };
+        const auto shown = [](const QPixmap& pixmap) {
+            return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(shown(w->Main<QLabel>("Image1")->pixmap()), read(":/images/banner.png"));
+        for (const char* arrow : {"Image2", "Image3", "Image4"})
+            QCOMPARE(shown(w->Main<QLabel>(arrow)->pixmap()), read(":/images/arrow.png"));
+        const std::pair<const char*, const char*> icons[] = {
+            {"mnuOpen", ":/images/menu-open.png"},
+            {"mnuSave", ":/images/menu-save.png"},
+            {"mnuQuit", ":/images/menu-quit.png"},
+            {"mnuAbout", ":/images/menu-about.png"},
+        };
+        for (const auto& [action, resource] : icons)
+            QCOMPARE(shown(w->Main<QAction>(action)->icon().pixmap(QSize(16, 16))), read(resource));
+        const QIcon icon = ApplicationIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+        QCOMPARE(shown(icon.pixmap(QSize(64, 64))), read(":/MAINICON"));
     }
 
     void labelsNameTheirControls_data() {
