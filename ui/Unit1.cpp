@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -65,9 +66,9 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     setupUi(this);
     rivalSpecies_ = {cmbRival1, cmbRival2, cmbRival3, cmbRival4, cmbRival5, cmbRival6};
     rivalLevels_ = {txtrlevel1, txtrlevel2, txtrlevel3, txtrlevel4, txtrlevel5, txtrlevel6};
-    ShowPictures();
     CollectFields();
-    FillItemLists();
+    for (TSpeciesCombo* combo : findChildren<TSpeciesCombo*>())
+        combo->SetPictures(&pictures_);
     BuildStatusBar();
 
     // 478 x 480 under the menu bar, whatever height the menu bar takes, and never resized.
@@ -90,6 +91,20 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     RebuildRecentMenu();
 }
 
+void TfrmMain::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    if (visible)
+        CompleteWindow();
+}
+
+void TfrmMain::CompleteWindow() {
+    if (completed_)
+        return;
+    completed_ = true;
+    ShowPictures();
+    FillItemLists();
+}
+
 void TfrmMain::ShowPictures() {
     Image1->setPixmap(Picture(QStringLiteral(":/images/banner.png")));
     const QPixmap arrow = Picture(QStringLiteral(":/images/arrow.png"));
@@ -106,14 +121,20 @@ void TfrmMain::ShowPictures() {
 }
 
 void TfrmMain::FillItemLists() {
-    QStringList species;
+    // One list of the species serves every species combo; each keeps its own selection, none
+    // until a file is open. Taking the list would select its first row for a moment: no one
+    // is told.
+    QStringList names;
+    names.reserve(SpeciesCount);
     for (int position = 0; position < SpeciesCount; ++position)
-        species << FromModel(SpeciesName(position));
+        names << FromModel(SpeciesName(position));
+    auto* species = new QStringListModel(names, this);
     for (TSpeciesCombo* combo : findChildren<TSpeciesCombo*>()) {
-        combo->addItems(species);
+        const QSignalBlocker quiet(combo);
+        combo->setModel(species);
         combo->setCurrentIndex(-1);
-        combo->SetPictures(&pictures_);
     }
+    const QSignalBlocker quiet(lstLocation);
     for (int location = 0; location < LocationCount; ++location)
         lstLocation->addItem(FromModel(LocationName(location)));
 }

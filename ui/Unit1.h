@@ -127,6 +127,9 @@ public:
     // left, or a save that failed).
     bool HasUnsavedEdits() const;
 
+    // Shows the window, and completes it the first time (CompleteWindow).
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -147,6 +150,11 @@ private:
         TfrmMain& window_;
     };
 
+    // What the window's frame does not wait for: the pictures, and the lists' items, which
+    // nothing shows before a file is open (the tabs are disabled until then). Done once, as
+    // soon as the window is on its way to the screen (or when a file is opened before), and
+    // before the first paint or anything the user does reaches it.
+    void CompleteWindow();
     // The banner, the arrows and the menus' icons. The form names no picture: it would read
     // each by its file name alone (see Picture).
     void ShowPictures();
@@ -272,6 +280,7 @@ private:
     QStringList recentShown_; // the paths recentActions_ stand for
     QAction* recentSeparator_ = nullptr;
     int loading_ = 0;
+    bool completed_ = false;
 
     // Whether the current mouse press on the location list already changed the selection,
     // so that its click does not run the location handler a second time.

@@ -110,6 +110,7 @@ void TfrmMain::RefuseRom() {
 }
 
 void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
+    CompleteWindow(); // for a window not yet shown
     const TQuietLoad quiet(*this);
     document_.Open(std::move(rom), path);
     partyShown_ = false; // the controls show the party of the file before

@@ -339,6 +339,36 @@ private slots:
         QVERIFY(!w->Main<QWidget>("pnlYellow")->isHidden());
     }
 
+    void aRomOpenedBeforeTheWindowIsShownFillsItsLists() {
+        // The lists are filled once the window is first shown: a file opened before that
+        // fills them itself, and the first showing leaves what it shows alone.
+        TRecordingDialogs dialogs;
+        TfrmMain main(dialogs);
+        main.OpenRomFile(PathText(dir->Write("early.gb", fixtures::BuildRom(TGameVersion::Red))));
+        const auto shown = [&main] {
+            QStringList texts;
+            for (const char* name : SpeciesComboNames) {
+                const auto* combo = Child<QComboBox>(&main, name);
+                texts << QStringLiteral("%1 %2 %3")
+                             .arg(name)
+                             .arg(combo->count())
+                             .arg(combo->currentText());
+            }
+            const auto* locations = Child<QListWidget>(&main, "lstLocation");
+            texts << QStringLiteral("locations %1 %2")
+                         .arg(locations->count())
+                         .arg(locations->currentRow());
+            return texts;
+        };
+        const QStringList before = shown();
+        QVERIFY2(before.contains(QStringLiteral("cmbStart1 152 Charmander")),
+                 qPrintable(before.join(QLatin1Char('\n'))));
+        QVERIFY(before.contains(QStringLiteral("locations 7 0")));
+        main.show();
+        QCOMPARE(shown(), before);
+        QVERIFY(!main.isWindowModified());
+    }
+
     void aBadPathNamedAtStartGetsTheErrorOpenGives() {
         const QString missing = PathText(*dir / "nowhere.gb");
         w->frmMain->OpenRomFromCommandLine(missing);
