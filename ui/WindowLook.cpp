@@ -16,20 +16,29 @@ static void InitResourcesOnce() {
 
 namespace gauntry {
 
+using namespace Qt::StringLiterals;
+
 QString CopyrightNotice() {
     return QString::fromUtf8(GAUNTRY_COPYRIGHT_NOTICE);
 }
 
 QFont WindowFont() {
-    // The carried Carlito joins the application's fonts once (about 0.3 ms), and is asked for
-    // only where Calibri is missing.
-    static const bool carried = [] {
+    // Carlito is asked for only where Calibri is missing. The carried one joins the
+    // application's fonts (about 0.3 ms) only where the system has neither.
+    static const bool carlito = [] {
+        for (const QString& listed : QFontDatabase::families())
+            for (const QLatin1String family : {"Calibri"_L1, "Carlito"_L1})
+                // A family that several foundries make is listed as "Family [Foundry]".
+                if (listed.compare(family, Qt::CaseInsensitive) == 0 ||
+                    (listed.startsWith(family, Qt::CaseInsensitive) &&
+                     QStringView(listed).mid(family.size()).startsWith(u" [")))
+                    return true;
         InitUiResources();
         return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Carlito-Regular.ttf")) >=
                0;
     }();
     QFont font(QStringLiteral("Calibri"));
-    if (carried)
+    if (carlito)
         font.setFamilies(QStringList{QStringLiteral("Calibri"), QStringLiteral("Carlito")});
     font.setPixelSize(13);
     return font;

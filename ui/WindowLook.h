@@ -11,8 +11,8 @@ namespace gauntry {
 // The maker's one-line copyright notice, as the build sets it.
 QString CopyrightNotice();
 
-// "Calibri", 13 pixels high; where it is missing, its metric twin Carlito, which the window
-// carries, stands in.
+// "Calibri", 13 pixels high; where it is missing, its metric twin Carlito stands in: the
+// system's, or the one the window carries.
 QFont WindowFont();
 
 // A picture from the window layer's resources, read by the decoder of its format. Read by its
