@@ -215,7 +215,14 @@ private:
     // The draw in effect in the first status panel's tooltip and description, and, when there
     // is one, in its text.
     void ShowDrawInEffect();
-    QString DrawPanelText(const QString& draw) const;
+    // A text as the first status panel shows it: cut short at the end where it does not fit.
+    QString FirstPanelText(const QString& text) const;
+    // The first panel's tooltip and description: a note it shows, whole, then the draw in
+    // effect.
+    void SetFirstPanelTip(const QString& note);
+    // A party that holds one line twice after The Rival Follows the Starters, in the first
+    // panel until a battle's offset or a draw takes its place.
+    void ShowFollowNote(const QString& note);
     void ShowBattle(const TRivalBattle& battle);
 
     // The image that Save would write now.
