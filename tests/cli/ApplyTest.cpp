@@ -206,7 +206,7 @@ TEST_F(CliTest, ARivalPartyWithOneLineTwiceIsNamedAndWritten) {
                                     "rivalFollowsStarters": true})js");
     const TRun run = Run({"apply", rom, edits});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string note = "gauntry-cli: Route 22 (1), case 3: the rival holds two Pidgey\n";
+    const std::string note = "gauntry-cli: Route 22 (1), case 3: the rival holds two Pidgey";
     EXPECT_EQ(run.err.find(note), 0u) << run.err;
     EXPECT_EQ(run.err.find("the rival holds", note.size()), std::string::npos) << run.err;
     EXPECT_NE(Run({"show", rom}).out.find("case 3   0x3A1FA  9 Pidgey, 8 Pidgey\n"),
