@@ -377,10 +377,6 @@ TRedBlueStarters TfrmMain::StartersShown() const {
     return values;
 }
 
-std::vector<std::string> TfrmMain::SaveStarterTab() {
-    return WriteStarterTab(document_.Image());
-}
-
 std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
     if (IsYellowOpen()) {
         TYellowOpening opening;

@@ -172,7 +172,8 @@ private:
     // The case buttons of the Rival Battles tab take the starters' names.
     void NameCasesAfterStarters();
     QString LayoutWarning() const;
-    bool ConfirmSave();
+    // Asks about what Save would write that may harm the game; `anyway` ends each question.
+    bool ConfirmSave(const QString& anyway = QStringLiteral("Save anyway?"));
     bool SaveRomTo(const QString& path);
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
@@ -180,7 +181,6 @@ private:
     void WriteParty(TRomImage& image, int size) const;
     void LoadShownParty();
     void SaveShownParty();
-    std::vector<std::string> SaveStarterTab();
     // Returns what Oak's lab left as it was, for the user to read.
     std::vector<std::string> WriteStarterTab(TRomImage& image) const;
     TRedBlueStarters StartersShown() const;
@@ -218,9 +218,10 @@ private:
     QString DrawPanelText(const QString& draw) const;
     void ShowBattle(const TRivalBattle& battle);
 
-    // The image that Save would write now.
-    TRomImage ImageShown() const;
-    void WriteShown(TRomImage& image) const;
+    // The image that Save would write now, and that Play in Emulator plays; with what Oak's
+    // lab leaves as it was, for the user to read.
+    TRomImage ImageShown(std::vector<std::string>* leftAlone = nullptr) const;
+    std::vector<std::string> WriteShown(TRomImage& image) const;
     void RefreshModified();
     // Asks before the edits would be lost; false when the user cancels or Save fails.
     bool MayDropEdits(const QString& before);

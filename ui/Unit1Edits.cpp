@@ -207,16 +207,18 @@ void TfrmMain::ShowRivalFollow(const TRivalFollowChange& change, TChangeSide sid
 
 // ---- The unsaved mark ----
 
-void TfrmMain::WriteShown(TRomImage& image) const {
+std::vector<std::string> TfrmMain::WriteShown(TRomImage& image) const {
     image = document_.Image();
     if (partyShown_)
         WriteParty(image, battle_.size);
-    WriteStarterTab(image);
+    return WriteStarterTab(image);
 }
 
-TRomImage TfrmMain::ImageShown() const {
+TRomImage TfrmMain::ImageShown(std::vector<std::string>* leftAlone) const {
     TRomImage image;
-    WriteShown(image);
+    std::vector<std::string> notes = WriteShown(image);
+    if (leftAlone)
+        *leftAlone = std::move(notes);
     return image;
 }
 

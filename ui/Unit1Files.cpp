@@ -169,10 +169,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // ---- Save ----
 
-bool TfrmMain::ConfirmSave() {
+bool TfrmMain::ConfirmSave(const QString& anyway) {
     // Writing at the English sites of a game laid out otherwise overwrites its code.
     if (document_.Layout().status == TLayoutStatus::Unknown &&
-        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
+        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\n") + anyway))
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
     // rival the wrong teams in every later battle.
@@ -183,7 +183,7 @@ bool TfrmMain::ConfirmSave() {
     return !equal || dialogs_.AskYesNo(
                          this, QString::fromStdString(EqualStartersWarning(
                                    *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                   QStringLiteral(" Save anyway?"));
+                                   QLatin1Char(' ') + anyway);
 }
 
 bool TfrmMain::SaveRomTo(const QString& path) {
@@ -196,8 +196,7 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     // writes them again.
     std::vector<std::string> leftAlone;
     try {
-        SaveShownParty();
-        leftAlone = SaveStarterTab();
+        document_.Image() = ImageShown(&leftAlone);
         document_.SaveTo(path, *fileSystem_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
