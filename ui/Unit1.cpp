@@ -129,6 +129,8 @@ void TfrmMain::ConnectMenus() {
     connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
     connect(mnuSaveAs, &QAction::triggered, this, &TfrmMain::mnuSaveAsClick);
     connect(mnuExportPatch, &QAction::triggered, this, &TfrmMain::mnuExportPatchClick);
+    connect(mnuPlay, &QAction::triggered, this, &TfrmMain::mnuPlayClick);
+    connect(mnuPlaySettings, &QAction::triggered, this, &TfrmMain::mnuPlaySettingsClick);
     connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);

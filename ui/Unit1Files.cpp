@@ -94,7 +94,8 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -127,7 +128,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -164,6 +166,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndPlaying();
     QMainWindow::closeEvent(event);
 }
 
