@@ -269,7 +269,7 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("game (play 1).sav"))));
 
         QVERIFY(w->frmMain->close());
-        QTRY_COMPARE_WITH_TIMEOUT(Entries(root_), QStringList(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(Entries(root_).join(QLatin1Char(',')), QString(), 60000);
     }
 
     void closingTheWindowLeavesARunningEmulatorRunning() {
@@ -289,7 +289,7 @@ private slots:
         QFile(release).open(QIODevice::WriteOnly);
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo::exists(Record(QStringLiteral("game (play 1).gb.ended"))), 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(Entries(root_), QStringList(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(Entries(root_).join(QLatin1Char(',')), QString(), 60000);
     }
 
     void whatARunLeftIsRemovedAtTheNextStartUnlessAWindowPlaysIt() {
