@@ -130,6 +130,8 @@ void TfrmMain::ConnectMenus() {
     connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
     connect(mnuSaveAs, &QAction::triggered, this, &TfrmMain::mnuSaveAsClick);
     connect(mnuExportPatch, &QAction::triggered, this, &TfrmMain::mnuExportPatchClick);
+    connect(mnuPlay, &QAction::triggered, this, &TfrmMain::mnuPlayClick);
+    connect(mnuPlaySettings, &QAction::triggered, this, &TfrmMain::mnuPlaySettingsClick);
     connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
@@ -376,10 +378,6 @@ TRedBlueStarters TfrmMain::StartersShown() const {
                            {LevelShown(txtrstartlevel3), SpeciesShown(cmbRStart3)}}};
     values.starterLevel = LevelShown(txtstartlevel);
     return values;
-}
-
-std::vector<std::string> TfrmMain::SaveStarterTab() {
-    return WriteStarterTab(document_.Image());
 }
 
 std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {

@@ -238,16 +238,18 @@ void TfrmMain::ShowFollowNote(const QString& note) {
 
 // ---- The unsaved mark ----
 
-void TfrmMain::WriteShown(TRomImage& image) const {
+std::vector<std::string> TfrmMain::WriteShown(TRomImage& image) const {
     image = document_.Image();
     if (partyShown_)
         WriteParty(image, battle_.size);
-    WriteStarterTab(image);
+    return WriteStarterTab(image);
 }
 
-TRomImage TfrmMain::ImageShown() const {
+TRomImage TfrmMain::ImageShown(std::vector<std::string>* leftAlone) const {
     TRomImage image;
-    WriteShown(image);
+    std::vector<std::string> notes = WriteShown(image);
+    if (leftAlone)
+        *leftAlone = std::move(notes);
     return image;
 }
 

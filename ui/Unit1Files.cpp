@@ -94,7 +94,8 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -127,7 +128,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -164,15 +166,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndPlaying();
     QMainWindow::closeEvent(event);
 }
 
 // ---- Save ----
 
-bool TfrmMain::ConfirmSave() {
+bool TfrmMain::ConfirmSave(const QString& anyway) {
     // Writing at the English sites of a game laid out otherwise overwrites its code.
     if (document_.Layout().status == TLayoutStatus::Unknown &&
-        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
+        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\n") + anyway))
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
     // rival the wrong teams in every later battle.
@@ -183,7 +186,7 @@ bool TfrmMain::ConfirmSave() {
     return !equal || dialogs_.AskYesNo(
                          this, QString::fromStdString(EqualStartersWarning(
                                    *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                   QStringLiteral(" Save anyway?"));
+                                   QLatin1Char(' ') + anyway);
 }
 
 bool TfrmMain::SaveRomTo(const QString& path) {
@@ -196,8 +199,7 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     // writes them again.
     std::vector<std::string> leftAlone;
     try {
-        SaveShownParty();
-        leftAlone = SaveStarterTab();
+        document_.Image() = ImageShown(&leftAlone);
         document_.SaveTo(path, *fileSystem_);
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
