@@ -4,6 +4,7 @@
 #include "PngFile.h"
 #include "RomDocument.h"
 #include "core/ApplyEdits.h"
+#include "core/LayOver.h"
 #include "core/Messages.h"
 #include "core/Opening.h"
 #include "core/Patches.h"
@@ -135,16 +136,11 @@ void CheckOutputPaths(const TApplyOptions& options) {
 
 // "Route 22 (1), case 2, member 2: Bulbasaur -> Mew"
 std::string LineSlotText(const TLineSlot& slot) {
-    std::string text = slot.location == LabBattle ? std::string("First rival battle")
-                                                  : std::string(LocationName(slot.location));
-    if (slot.caseNumber != NoCase)
-        text += ", case " + std::to_string(slot.caseNumber);
-    if (slot.location != LabBattle)
-        text += ", member " + std::to_string(slot.slot);
     const auto name = [](int species) {
         return species == NoSpecies ? std::string("no species") : std::string(SpeciesName(species));
     };
-    return text + ": " + name(slot.before) + " -> " + name(slot.after);
+    return MemberName(slot.location, slot.caseNumber, slot.slot) + ": " + name(slot.before) +
+           " -> " + name(slot.after);
 }
 
 // Makes the folder and any missing above it; Remove takes back the ones it made, which a
