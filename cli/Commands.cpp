@@ -244,7 +244,8 @@ int RunPictures(const std::string& rom, const std::string& folder, std::ostream&
     });
 }
 
-int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err) {
+int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err,
+             TFileSystem& fileSystem) {
     return Run(out, err, [&] {
         RefuseStandardInputRom(options.rom);
         CheckOutputPaths(options);
@@ -320,7 +321,10 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
                                     (changes.size() == 1 ? " byte" : " bytes") + " changed)";
         if (!options.output.empty() || (options.ips.empty() && options.bps.empty())) {
             const std::string& target = options.output.empty() ? options.rom : options.output;
-            files.push_back({target, &edited.Bytes()});
+            // Written over the ROM itself only while it holds what was read: another
+            // program's change since then is never undone.
+            const bool inPlace = options.output.empty() || SameFile(target, options.rom);
+            files.push_back({target, &edited.Bytes(), inPlace ? &rom.image.Bytes() : nullptr});
             report.push_back("Saved " + Quoted(target) + changed);
         }
         if (!options.ips.empty()) {
@@ -331,7 +335,7 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
             files.push_back({options.bps, &bps});
             report.push_back("Wrote the BPS patch " + Quoted(options.bps) + changed);
         }
-        SaveFiles(files);
+        SaveFiles(files, fileSystem);
         for (const std::string& line : report)
             err << line << "\n";
         return ExitSuccess;
