@@ -245,6 +245,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimi
 
 TOnDisk CompareWithFile(const std::string& path, const std::vector<std::uint8_t>& expected,
                         TFileSystem& fsys) {
+    std::error_code ec;
+    if (fs::is_directory(fs::u8path(path), ec))
+        throw TRomError(OpenAction, path, "it is a folder, not a file");
     errno = 0;
     const int fd = fsys.OpenRead(path);
     if (fd < 0) {

@@ -3,8 +3,8 @@
 // values, gives back its image exactly; laid over the changed file it keeps both programs'
 // changes, and only a byte that both wrote differently makes a value changed by both.
 
-#include "core/ApplyEdits.h"
 #include "core/LayOver.h"
+#include "core/ApplyEdits.h"
 #include "core/Starters.h"
 #include "fixtures/RomFixture.h"
 #include "model/RivalFollow.h"
@@ -213,12 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, LayOverTest,
     testing::Values(
         // What the window lost before: one byte far from every site, a level set by apply.
-        TLayOverRow{"AByteFarFromEverySite", FarByte, Ball1Mew, Both(FarByte, Ball1Mew),
-                    Both(FarByte, Ball1Mew), {}},
-        TLayOverRow{"AnotherValue", Level7, Ball3Mew, Both(Level7, Ball3Mew),
-                    Both(Level7, Ball3Mew), {}},
-        TLayOverRow{"TheSameValueBothWays", Ball3Pikachu, Both(Ball3Mew, Ball1Mew),
-                    Both(Ball3Mew, Ball1Mew), Both(Ball3Pikachu, Ball1Mew),
+        TLayOverRow{"AByteFarFromEverySite",
+                    FarByte,
+                    Ball1Mew,
+                    Both(FarByte, Ball1Mew),
+                    Both(FarByte, Ball1Mew),
+                    {}},
+        TLayOverRow{
+            "AnotherValue", Level7, Ball3Mew, Both(Level7, Ball3Mew), Both(Level7, Ball3Mew), {}},
+        TLayOverRow{"TheSameValueBothWays",
+                    Ball3Pikachu,
+                    Both(Ball3Mew, Ball1Mew),
+                    Both(Ball3Mew, Ball1Mew),
+                    Both(Ball3Pikachu, Ball1Mew),
                     {"Pok\xC3\xA9"
                      "Ball 3: Mew / Pikachu"}},
         TLayOverRow{"TheSameValueTheSameWay", Ball3Mew, Ball3Mew, Ball3Mew, Ball3Mew, {}},
@@ -241,40 +248,37 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TRomImage& i) { SetMember(i, 0, 1, 2, "Eevee", 0); },
                     [](TRomImage& i) { SetMember(i, 0, 1, 2, nullptr, 12); },
                     Both([](TRomImage& i) { SetMember(i, 0, 1, 2, "Eevee", 12); }),
-                    Both([](TRomImage& i) { SetMember(i, 0, 1, 2, "Eevee", 12); }), {}},
-        TLayOverRow{"AMembersLevel", [](TRomImage& i) { SetMember(i, 0, 1, 2, nullptr, 9); },
+                    Both([](TRomImage& i) { SetMember(i, 0, 1, 2, "Eevee", 12); }),
+                    {}},
+        TLayOverRow{"AMembersLevel",
+                    [](TRomImage& i) { SetMember(i, 0, 1, 2, nullptr, 9); },
                     [](TRomImage& i) { SetMember(i, 0, 1, 2, "Mew", 12); },
                     [](TRomImage& i) { SetMember(i, 0, 1, 2, "Mew", 12); },
                     [](TRomImage& i) { SetMember(i, 0, 1, 2, "Mew", 9); },
                     {"Route 22 (1), case 1, member 2, level: 12 / 9"}},
-        TLayOverRow{"TheFirstBattlesSpeciesAndTheStarterLevel",
-                    Both(Level7,
-                         [](TRomImage& i) {
-                             i.WriteByte(FirstRivalBattleSites[1].species,
-                                         SpeciesToIndex(Species("Onix")));
-                         }),
-                    Both(
-                        [](TRomImage& i) { SetStarterLevel(i, 9); },
-                        [](TRomImage& i) {
-                            i.WriteByte(FirstRivalBattleSites[1].species,
-                                        SpeciesToIndex(Species("Mew")));
-                        },
-                        [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
-                    Both(
-                        [](TRomImage& i) { SetStarterLevel(i, 9); },
-                        [](TRomImage& i) {
-                            i.WriteByte(FirstRivalBattleSites[1].species,
-                                        SpeciesToIndex(Species("Mew")));
-                        },
-                        [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
-                    Both(
-                        Level7,
-                        [](TRomImage& i) {
-                            i.WriteByte(FirstRivalBattleSites[1].species,
-                                        SpeciesToIndex(Species("Onix")));
-                        },
-                        [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
-                    {"First rival battle, case 2: Mew / Onix", "Starter level: 9 / 7"}}),
+        TLayOverRow{
+            "TheFirstBattlesSpeciesAndTheStarterLevel",
+            Both(Level7,
+                 [](TRomImage& i) {
+                     i.WriteByte(FirstRivalBattleSites[1].species, SpeciesToIndex(Species("Onix")));
+                 }),
+            Both([](TRomImage& i) { SetStarterLevel(i, 9); },
+                 [](TRomImage& i) {
+                     i.WriteByte(FirstRivalBattleSites[1].species, SpeciesToIndex(Species("Mew")));
+                 },
+                 [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
+            Both([](TRomImage& i) { SetStarterLevel(i, 9); },
+                 [](TRomImage& i) {
+                     i.WriteByte(FirstRivalBattleSites[1].species, SpeciesToIndex(Species("Mew")));
+                 },
+                 [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
+            Both(
+                Level7,
+                [](TRomImage& i) {
+                    i.WriteByte(FirstRivalBattleSites[1].species, SpeciesToIndex(Species("Onix")));
+                },
+                [](TRomImage& i) { i.WriteByte(FirstRivalBattleSites[2].level.offset, 30); }),
+            {"First rival battle, case 2: Mew / Onix", "Starter level: 9 / 7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayOver, NamesYellowsOpeningValues) {
