@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 
+#include "PathText.h"
 #include "RomPathCheck.h"
 #include "UserDialogs.h"
 #include "WindowLook.h"
@@ -29,14 +30,6 @@ namespace {
 
 QString InvalidRom() {
     return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
-}
-
-QString FileName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
-QString Quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
 QString FormatName(TPatchFormat format) {
@@ -186,7 +179,7 @@ bool TfrmMain::ConfirmSave() {
                                    QStringLiteral(" Save anyway?"));
 }
 
-bool TfrmMain::SaveRomTo(const QString& path) {
+bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     if (!document_.IsOpen() || !ConfirmSave())
         return false;
     const int location = lstLocation->currentRow();
@@ -198,7 +191,14 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     try {
         SaveShownParty();
         leftAlone = SaveStarterTab();
-        document_.SaveTo(path, *fileSystem_);
+        document_.SaveTo(path, *fileSystem_, overwrite);
+    } catch (const TFileChangedError& error) {
+        // Another program wrote between the last look and the replace: what it wrote is
+        // taken in now, and the next Save writes both.
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        RefreshModified();
+        CheckFileOnDisk(TDiskCheck::Look);
+        return false;
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
         RefreshModified();
@@ -227,7 +227,26 @@ bool TfrmMain::SaveRomTo(const QString& path) {
 }
 
 void TfrmMain::mnuSaveClick() {
-    SaveRomTo(document_.Path());
+    SaveOwnFile();
+}
+
+bool TfrmMain::SaveOwnFile() {
+    if (!document_.IsOpen())
+        return false;
+    const QString path = document_.Path();
+    if (CheckFileOnDisk(TDiskCheck::BeforeSave))
+        return SaveRomTo(path, TDocument::TOverwrite::OnlyAsLastRead);
+    if (document_.Lost().isEmpty())
+        return false; // the user put off the question
+    // The file is no longer the one opened: written again at its place only once the user
+    // says so, where it is gone; otherwise wherever the user chooses.
+    if (!QFileInfo::exists(path) &&
+        dialogs_.AskYesNo(this, QStringLiteral("%1 is no longer there. Save the values shown "
+                                               "there again?")
+                                    .arg(Quoted(path))))
+        return SaveRomTo(path, TDocument::TOverwrite::Anything);
+    mnuSaveAsClick();
+    return document_.Lost().isEmpty() && !HasUnsavedEdits();
 }
 
 void TfrmMain::mnuSaveAsClick() {
@@ -237,7 +256,11 @@ void TfrmMain::mnuSaveAsClick() {
     if (!path)
         return;
     if (SameFile(path->toStdString(), document_.Path().toStdString())) {
-        SaveRomTo(document_.Path());
+        // Chosen in the dialog, which asked before replacing whatever is there now.
+        if (!document_.Lost().isEmpty())
+            SaveRomTo(document_.Path(), TDocument::TOverwrite::Anything);
+        else
+            SaveOwnFile();
         return;
     }
     // The window goes on editing the new file, so it is held to what Open asks of a file.
@@ -246,7 +269,7 @@ void TfrmMain::mnuSaveAsClick() {
         dialogs_.Warn(this, refusal);
         return;
     }
-    SaveRomTo(*path);
+    SaveRomTo(*path, TDocument::TOverwrite::Anything);
 }
 
 // ---- Unsaved edits ----
@@ -257,7 +280,7 @@ bool TfrmMain::MayDropEdits(const QString& before) {
     switch (dialogs_.AskSaveEdits(this, QStringLiteral("Save the edits to %1 before %2?")
                                             .arg(Quoted(FileName(document_.Path())), before))) {
     case TUnsavedAnswer::Save:
-        return SaveRomTo(document_.Path());
+        return SaveOwnFile();
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Cancel:

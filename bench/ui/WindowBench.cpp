@@ -52,6 +52,9 @@ public:
     TUnsavedAnswer AskSaveEdits(QWidget*, const QString&) override {
         return TUnsavedAnswer::Discard;
     }
+    TBothChangedAnswer AskBothChanged(QWidget*, const QString&) override {
+        return TBothChangedAnswer::KeepMine;
+    }
     std::optional<QString> AskSaveRomPath(QWidget*, const QString&) override { return path; }
     std::optional<QString> AskPatchPath(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<TRandomizeOptions> AskRandomize(QWidget*, const TRandomizeOptions&) override {
