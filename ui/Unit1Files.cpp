@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStatusBar>
 
 namespace gauntry {
 
@@ -207,7 +208,8 @@ bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     const TQuietLoad quiet(*this);
     recent_.Add(path);
     RebuildRecentMenu();
-    RefreshModified(); // unmarked while the confirmation is up
+    RefreshModified();          // unmarked while the confirmation is up
+    StatusBar1->clearMessage(); // "not yet saved" no longer holds
     QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
                            : QStringLiteral("Starter and Rival data saved successfully!");
     // Parts of Oak's lab that another hack changed keep their bytes; say which and why.

@@ -181,6 +181,7 @@ private slots:
         QCOMPARE(saved[static_cast<std::size_t>(StarterLevelSite.offset)], std::uint8_t(7));
         QCOMPARE(StartersIn(saved).starters[0], SpeciesNamed("Mew"));
         QCOMPARE(saved[Member2Level], std::uint8_t(12));
+        QCOMPARE(StatusMessage(*w), QString());
         // The rival follows the starters as edited: his Route 22 line is ball 2's, unchanged,
         // but his first battle in case 3 now holds Mew.
         QCOMPARE(StartersIn(saved).firstBattle[2].species, SpeciesNamed("Mew"));
