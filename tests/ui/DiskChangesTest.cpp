@@ -397,6 +397,35 @@ private slots:
         QVERIFY(w->dialogs.bothChangedAsked.empty());
     }
 
+    // A step of The Rival Follows the Starters keeps the bytes it wrote: where the user took
+    // the other program's value for one of them, undoing the step says so and leaves them.
+    void aStepWhoseBytesTheOtherProgramKeptIsLeftAsItIs() {
+        const QString path = OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
+        PickSpecies(Ball(*w, 1), SpeciesNamed("Mew"));
+        w->Main<QAction>("mnuRivalFollows")->trigger(); // case 3: the rival's line is Mew's
+        TBytes theirs = Read(path);
+        const TRivalBattle battle = *FindRivalBattle(TGameVersion::Red, 0, 3);
+        const auto lineSpecies = static_cast<std::size_t>(battle.offset + 2 * 1 + 1);
+        theirs[lineSpecies] = Byte("Eevee");
+        Write(path, theirs, TWrite::InPlace);
+
+        w->dialogs.bothChangedAnswers = {TBothChangedAnswer::TakeTheirs};
+        ComeBack(*w);
+        QCOMPARE(w->dialogs.bothChangedAsked.size(), std::size_t(1));
+        QVERIFY2(w->dialogs.bothChangedAsked.front().contains(
+                     QStringLiteral("Route 22 (1), case 3, member 2: Mew here, Eevee in the file")),
+                 qPrintable(w->dialogs.bothChangedAsked.front()));
+        w->Main<QAction>("mnuUndo")->trigger();
+        const auto warnings = w->dialogs.Shown(TShownMessage::Kind::Warning);
+        QCOMPARE(warnings.size(), std::size_t(1));
+        QVERIFY2(warnings.front().text.contains(QStringLiteral("have changed since The Rival "
+                                                               "Follows the Starters")),
+                 qPrintable(warnings.front().text));
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(Read(path)[lineSpecies], Byte("Eevee"));
+        QCOMPARE(StartersIn(Read(path)).starters[0], SpeciesNamed("Mew"));
+    }
+
     // Yellow's opening and its parties, laid over a change of another opening value.
     void yellowsValuesAreLaidOverToo() {
         const QString path = OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Yellow));
