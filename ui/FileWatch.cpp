@@ -56,9 +56,13 @@ void TFileWatch::Arm() {
     if (!watcher_ || path_.isEmpty())
         return;
     const QFileInfo file(path_);
+#ifndef Q_OS_WIN
+    // Windows keeps a watched folder from being removed or renamed, so there the file alone
+    // is watched (which the system does through its folder only while the file is there).
     const QString folder = file.absolutePath();
     if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir())
         watcher_->addPath(folder);
+#endif
     // Replaced by a rename, the file the watcher followed is no longer the one at the path,
     // even where the watcher still lists it (another program holds the old one open): the
     // path is taken again, for whatever file it now names.

@@ -3,9 +3,9 @@
 
 // Notices that another program may have changed the open file. The system's watcher only
 // hints: it misses changes on some file systems and drops a file that is replaced by a rename
-// (as builds and safe saves replace it), so it is armed again after every notice, and its
-// folder is watched too, to see the file come back. What changed is for the document's owner
-// to find out, by comparing the file's content.
+// (as builds and safe saves replace it), so it is armed again after every notice, and (but on
+// Windows) its folder is watched too, to see the file come back. What changed is for the
+// document's owner to find out, by comparing the file's content.
 
 #include <QObject>
 #include <QString>

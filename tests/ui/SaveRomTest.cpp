@@ -326,6 +326,12 @@ private slots:
             w->frmMain->SetFileSystem(refusing);
         else
             fs::remove_all(folder);
+#ifdef Q_OS_WIN
+        // The window watches the file, which Windows does through its folder: the folder is
+        // removed only once the watch has let it go.
+        if (fs::exists(folder))
+            QSKIP("Windows keeps the folder of a watched file until the watch ends");
+#endif
         // Where the file is gone, Save first says so and asks whether to write it there again.
         w->dialogs.answers = {true, true};
         w->frmMain->mnuSaveClick();
