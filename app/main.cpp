@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: name the application, give it its icon, make the main window and then the
 // About window (hidden), open a ROM named on the command line, and run the event loop until
-// the main window closes.
+// the main window closes. Played copies that earlier runs left are removed meanwhile.
 
 #include "model/FileSystem.h"
+#include "ui/PlaySession.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -15,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +108,9 @@ int main(int argc, char** argv) {
     frmMain.SetAboutWindow(frmAbout);
 
     frmMain.show();
+    // Copies that earlier runs played and left behind, away from the window's start.
+    QThreadPool::globalInstance()->start(
+        [] { gauntry::TPlaySession::RemoveLeftBehind(gauntry::TPlaySession::DefaultRoot()); });
     const QStringList roms = parser.positionalArguments();
     if (!roms.isEmpty())
         frmMain.OpenRomFromCommandLine(roms.first());

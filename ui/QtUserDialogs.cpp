@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtUserDialogs.h"
 
+#include "EmulatorDialog.h"
 #include "RandomizeDialog.h"
 #include "RomPathCheck.h"
 
@@ -181,6 +182,15 @@ std::optional<TRandomizeOptions> TQtUserDialogs::AskRandomize(QWidget* parent,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Options();
+}
+
+std::optional<TEmulatorChoice> TQtUserDialogs::AskEmulator(QWidget* parent,
+                                                           const TEmulatorChoice& suggested,
+                                                           const QString& copiesFolder) {
+    TEmulatorDialog dialog(suggested, copiesFolder, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
 bool TQtUserDialogs::OpenAddress(const QUrl& address) {

@@ -33,6 +33,8 @@ public:
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                   const TRandomizeOptions& suggested) override;
+    std::optional<TEmulatorChoice> AskEmulator(QWidget* parent, const TEmulatorChoice& suggested,
+                                               const QString& copiesFolder) override;
     bool OpenAddress(const QUrl& address) override;
 
 private:

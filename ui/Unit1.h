@@ -18,6 +18,9 @@
 // loads by the window itself never are. Undo and Redo put the value back through the window,
 // which first brings its place on show.
 //
+// Play in Emulator writes that same image, never the ROM, to a copy of the window's own and
+// starts the user's emulator on it; the edits stay unsaved.
+//
 // Other programs write the file too. When the watcher notices a change, when the window
 // becomes active and right before Save, the file is compared with the bytes as last read or
 // saved; what changed is read again, and the unsaved edits, taken as values, are laid over it
@@ -25,7 +28,8 @@
 //
 // Unit1.cpp holds the form and the handlers of its tabs and of the Edit and Help menus,
 // Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark,
-// Unit1Disk.cpp what another program changed on disk.
+// Unit1Play.cpp Play in Emulator and its settings, Unit1Disk.cpp what another program changed
+// on disk.
 
 #include "ui_Unit1.h"
 
@@ -38,6 +42,7 @@
 
 #include "Document.h"
 #include "EditSteps.h"
+#include "Emulator.h"
 #include "RecentFiles.h"
 #include "SpeciesPictures.h"
 
@@ -45,6 +50,7 @@
 #include <QUrl>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +63,7 @@ class QSettings;
 namespace gauntry {
 
 class TfrmAbout;
+class TPlaySession;
 class TUserDialogs;
 struct TOpenedRom;
 struct TRedBlueStarters;
@@ -76,8 +83,13 @@ public:
     }
     // The file system Save, Save As and Export Patch write through; tests make it fail.
     void SetFileSystem(TFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
-    // Where Open Recent keeps its list. Without settings the list lasts as long as the window.
+    // Where Open Recent keeps its list, and Play in Emulator its emulator. Without settings
+    // they last as long as the window.
     void SetSettings(QSettings& settings);
+    // The folder Play in Emulator writes its copies in, and how soon an emulator that ends
+    // with an error has failed to start; tests give their own.
+    void SetPlayFolder(const QString& root) { playRoot_ = root; }
+    void SetPlayQuickExit(std::chrono::milliseconds span) { playQuickExit_ = span; }
 
     // Opens a ROM as Open ROM does once a file is chosen.
     void OpenRomFile(const QString& path);
@@ -89,6 +101,8 @@ public:
     void mnuSaveClick();
     void mnuSaveAsClick();
     void mnuExportPatchClick();
+    void mnuPlayClick();
+    void mnuPlaySettingsClick();
     void mnuClearRecentClick();
     void mnuQuitClick();
     void mnuAboutClick();
@@ -179,7 +193,8 @@ private:
     // The case buttons of the Rival Battles tab take the starters' names.
     void NameCasesAfterStarters();
     QString LayoutWarning() const;
-    bool ConfirmSave();
+    // Asks about what Save would write that may harm the game; `anyway` ends each question.
+    bool ConfirmSave(const QString& anyway = QStringLiteral("Save anyway?"));
     bool SaveRomTo(const QString& path, TDocument::TOverwrite overwrite);
     // Save over the document's own file, once what another program wrote there is taken in;
     // where the file no longer stands for the document, Save As, or its place again.
@@ -190,7 +205,6 @@ private:
     void WriteParty(TRomImage& image, int size) const;
     void LoadShownParty();
     void SaveShownParty();
-    std::vector<std::string> SaveStarterTab();
     // Returns what Oak's lab left as it was, for the user to read.
     std::vector<std::string> WriteStarterTab(TRomImage& image) const;
     TRedBlueStarters StartersShown() const;
@@ -225,12 +239,20 @@ private:
     // The draw in effect in the first status panel's tooltip and description, and, when there
     // is one, in its text.
     void ShowDrawInEffect();
-    QString DrawPanelText(const QString& draw) const;
+    // A text as the first status panel shows it: cut short at the end where it does not fit.
+    QString FirstPanelText(const QString& text) const;
+    // The first panel's tooltip and description: a note it shows, whole, then the draw in
+    // effect.
+    void SetFirstPanelTip(const QString& note);
+    // A party that holds one line twice after The Rival Follows the Starters, in the first
+    // panel until a battle's offset or a draw takes its place.
+    void ShowFollowNote(const QString& note);
     void ShowBattle(const TRivalBattle& battle);
 
-    // The image that Save would write now.
-    TRomImage ImageShown() const;
-    void WriteShown(TRomImage& image) const;
+    // The image that Save would write now, and that Play in Emulator plays; with what Oak's
+    // lab leaves as it was, for the user to read.
+    TRomImage ImageShown(std::vector<std::string>* leftAlone = nullptr) const;
+    std::vector<std::string> WriteShown(TRomImage& image) const;
     void RefreshModified();
     // Asks before the edits would be lost; false when the user cancels or Save fails.
     bool MayDropEdits(const QString& before);
@@ -251,6 +273,17 @@ private:
     bool FileBecameOther(TDiskCheck why, const QString& reason);
     bool TakeInDiskContent(TOpenedRom now, TDiskCheck why);
     void ShowDiskContent(TOpenedRom now, TRomImage image, bool edited);
+
+    // Play in Emulator: the emulator remembered, or asked for; the session of copies, made when
+    // first needed; starting an emulator, and what its failure asks.
+    std::optional<TEmulatorChoice> RememberedEmulator() const;
+    std::optional<TEmulatorChoice> AskEmulator();
+    TPlaySession& PlaySession();
+    void StartEmulator(const TEmulatorChoice& emulator, const QString& copy);
+    void EmulatorFailed(const TEmulatorChoice& emulator, const QString& copy,
+                        const QString& reason);
+    // Removes the copies whose emulator has ended; hands on those still played.
+    void EndPlaying();
     void RebuildRecentMenu();
     void ShowFileName();
 
@@ -292,6 +325,11 @@ private:
     QAction* recentSeparator_ = nullptr;
     int loading_ = 0;
     bool checkingDisk_ = false; // a check of the file on disk is running, maybe asking
+
+    std::optional<TEmulatorChoice> emulator_;    // without settings
+    TPlaySession* play_ = nullptr;               // a child, once the window has played
+    QString playRoot_;                           // empty: the system's temporary folder
+    std::chrono::milliseconds playQuickExit_{0}; // 0: TPlaySession's own
 
     // Whether the current mouse press on the location list already changed the selection,
     // so that its click does not run the location handler a second time.

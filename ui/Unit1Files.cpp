@@ -88,7 +88,8 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -121,7 +122,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -158,15 +160,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndPlaying();
     QMainWindow::closeEvent(event);
 }
 
 // ---- Save ----
 
-bool TfrmMain::ConfirmSave() {
+bool TfrmMain::ConfirmSave(const QString& anyway) {
     // Writing at the English sites of a game laid out otherwise overwrites its code.
     if (document_.Layout().status == TLayoutStatus::Unknown &&
-        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
+        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\n") + anyway))
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
     // rival the wrong teams in every later battle.
@@ -177,7 +180,7 @@ bool TfrmMain::ConfirmSave() {
     return !equal || dialogs_.AskYesNo(
                          this, QString::fromStdString(EqualStartersWarning(
                                    *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                   QStringLiteral(" Save anyway?"));
+                                   QLatin1Char(' ') + anyway);
 }
 
 bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
@@ -190,8 +193,7 @@ bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     // writes them again.
     std::vector<std::string> leftAlone;
     try {
-        SaveShownParty();
-        leftAlone = SaveStarterTab();
+        document_.Image() = ImageShown(&leftAlone);
         document_.SaveTo(path, *fileSystem_, overwrite);
     } catch (const TFileChangedError& error) {
         // Another program wrote between the last look and the replace: what it wrote is

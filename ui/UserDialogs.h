@@ -7,6 +7,8 @@
 
 #include "core/Randomize.h"
 
+#include "Emulator.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -53,6 +55,10 @@ public:
     // cancelled.
     virtual std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                           const TRandomizeOptions& suggested) = 0;
+    // The emulator File, Play in Emulator starts, the dialog showing `suggested` first and
+    // saying that the copies go into `copiesFolder`; nothing when cancelled.
+    virtual std::optional<TEmulatorChoice>
+    AskEmulator(QWidget* parent, const TEmulatorChoice& suggested, const QString& copiesFolder) = 0;
     // Hands the address to the desktop's web browser; false when none could be started.
     virtual bool OpenAddress(const QUrl& address) = 0;
 };

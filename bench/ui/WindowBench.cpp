@@ -61,6 +61,10 @@ public:
     std::optional<TRandomizeOptions> AskRandomize(QWidget*, const TRandomizeOptions&) override {
         return std::nullopt;
     }
+    std::optional<TEmulatorChoice> AskEmulator(QWidget*, const TEmulatorChoice&,
+                                               const QString&) override {
+        return std::nullopt;
+    }
     bool OpenAddress(const QUrl&) override { return true; }
 };
 

@@ -199,6 +199,22 @@ TEST_F(CliTest, DryRunListsWhatTheRivalFollowingTheStartersChanges) {
     EXPECT_EQ(Bytes(rom), fixtures::BuildRom(TGameVersion::Red));
 }
 
+// Starters that give the rival one line twice are the user's to choose: written, exit 0, and
+// the first such party named on standard error, once.
+TEST_F(CliTest, ARivalPartyWithOneLineTwiceIsNamedAndWritten) {
+    const std::string rom = PutRom(TGameVersion::Red);
+    const std::string edits =
+        PutText("edits.json", R"js({"starters": ["Pidgey", "Squirtle", "Bulbasaur"], "lab": false,
+                                    "rivalFollowsStarters": true})js");
+    const TRun run = Run({"apply", rom, edits});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string note = "gauntry-cli: Route 22 (1), case 3: the rival holds two Pidgey";
+    EXPECT_EQ(run.err.find(note), 0u) << run.err;
+    EXPECT_EQ(run.err.find("the rival holds", note.size()), std::string::npos) << run.err;
+    EXPECT_NE(Run({"show", rom}).out.find("case 3   0x3A1FA  9 Pidgey, 8 Pidgey\n"),
+              std::string::npos);
+}
+
 // Edits that touch every kind of site of the version.
 const char* FullEdits(TGameVersion version) {
     if (version == TGameVersion::Yellow)

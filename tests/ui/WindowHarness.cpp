@@ -104,6 +104,14 @@ TRecordingDialogs::AskRandomize(QWidget*, const TRandomizeOptions& suggested) {
     return Take(draws);
 }
 
+std::optional<TEmulatorChoice> TRecordingDialogs::AskEmulator(QWidget*,
+                                                              const TEmulatorChoice& suggested,
+                                                              const QString& copiesFolder) {
+    emulatorsSuggested.push_back(suggested);
+    copyFoldersShown.push_back(copiesFolder);
+    return Take(emulators);
+}
+
 bool TRecordingDialogs::OpenAddress(const QUrl& address) {
     addresses.push_back(address);
     return browserStarts;

@@ -51,6 +51,9 @@ public:
     std::deque<QString> patchPaths;
     // Edit, Randomize...: no draw left means the user cancels.
     std::deque<TRandomizeOptions> draws;
+    // File, Play Settings... and the first Play in Emulator: no program left means the user
+    // cancels.
+    std::deque<TEmulatorChoice> emulators;
     // Run while a warning or an information box is up, before the user closes it.
     std::function<void()> whileWarned;
     std::function<void()> whileInformed;
@@ -65,6 +68,8 @@ public:
     std::vector<QString> saveRomPathsSuggested;
     std::vector<QString> patchPathsSuggested;
     std::vector<TRandomizeOptions> drawsSuggested;
+    std::vector<TEmulatorChoice> emulatorsSuggested;
+    std::vector<QString> copyFoldersShown;
 
     std::optional<QString> AskRomPath(QWidget* parent) override;
     void Warn(QWidget* parent, const QString& text) override;
@@ -77,6 +82,8 @@ public:
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                   const TRandomizeOptions& suggested) override;
+    std::optional<TEmulatorChoice> AskEmulator(QWidget* parent, const TEmulatorChoice& suggested,
+                                               const QString& copiesFolder) override;
     bool OpenAddress(const QUrl& address) override;
 
     // The messages of one kind, in the order shown.
