@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace gauntry {
 
@@ -129,6 +130,26 @@ TUnsavedAnswer TQtUserDialogs::AskSaveEdits(QWidget* parent, const QString& text
     default:
         return TUnsavedAnswer::Cancel;
     }
+}
+
+TBothChangedAnswer TQtUserDialogs::AskBothChanged(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QMessageBox::tr("Warning"), text, QMessageBox::Cancel,
+                    parent);
+    box.setInformativeText(QStringLiteral(
+        "Keep Mine writes this window's values over the file's; Take Theirs keeps the file's. "
+        "Every other change, in the file or in this window, is kept either way. Cancel "
+        "changes nothing now, and Save asks again."));
+    QPushButton* mine = box.addButton(QStringLiteral("Keep Mine"), QMessageBox::AcceptRole);
+    QPushButton* theirs = box.addButton(QStringLiteral("Take Theirs"), QMessageBox::AcceptRole);
+    // Enter decides nothing: the user picks a side.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == mine)
+        return TBothChangedAnswer::KeepMine;
+    if (box.clickedButton() == theirs)
+        return TBothChangedAnswer::TakeTheirs;
+    return TBothChangedAnswer::Cancel;
 }
 
 std::optional<QString> TQtUserDialogs::AskSaveRomPath(QWidget* parent, const QString& suggested) {

@@ -28,6 +28,7 @@ public:
     void ReportError(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
+    TBothChangedAnswer AskBothChanged(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,

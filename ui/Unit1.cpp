@@ -81,6 +81,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     ConnectStarterTab();
     ConnectRivalBattlesTab();
     ConnectEditTracking();
+    ConnectFileWatch();
     RememberShownValues();
 
     // A ROM dropped anywhere on the window opens: no control of its own takes drops.

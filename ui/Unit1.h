@@ -21,9 +21,15 @@
 // Play in Emulator writes that same image, never the ROM, to a copy of the window's own and
 // starts the user's emulator on it; the edits stay unsaved.
 //
+// Other programs write the file too. When the watcher notices a change, when the window
+// becomes active and right before Save, the file is compared with the bytes as last read or
+// saved; what changed is read again, and the unsaved edits, taken as values, are laid over it
+// (core/LayOver.h). Only values that both changed need the user.
+//
 // Unit1.cpp holds the form and the handlers of its tabs and of the Edit and Help menus,
 // Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark,
-// Unit1Play.cpp Play in Emulator and its settings.
+// Unit1Play.cpp Play in Emulator and its settings, Unit1Disk.cpp what another program changed
+// on disk.
 
 #include "ui_Unit1.h"
 
@@ -137,11 +143,12 @@ public:
     // The open file's pictures, as the species lists show them.
     TSpeciesPictures& SpeciesPictures() { return pictures_; }
     // Whether Save would change the file: edits in the controls, or in the image (battles
-    // left, or a save that failed).
+    // left, or a save that failed); or the file is no longer the one opened.
     bool HasUnsavedEdits() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -188,7 +195,10 @@ private:
     QString LayoutWarning() const;
     // Asks about what Save would write that may harm the game; `anyway` ends each question.
     bool ConfirmSave(const QString& anyway = QStringLiteral("Save anyway?"));
-    bool SaveRomTo(const QString& path);
+    bool SaveRomTo(const QString& path, TDocument::TOverwrite overwrite);
+    // Save over the document's own file, once what another program wrote there is taken in;
+    // where the file no longer stands for the document, Save As, or its place again.
+    bool SaveOwnFile();
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
     void SaveParty(int size);
@@ -250,6 +260,20 @@ private:
     // when it could not be opened, so that a wrong file costs nothing.
     void OpenGivenRom(const QString& path);
     void OpenDroppedUrls(const QList<QUrl>& urls);
+
+    // The file on disk, against the bytes as last read or saved. Notice: the watcher's hint,
+    // where nothing is asked while the window is not active; Look: the window became active,
+    // or a save found the file changed; BeforeSave: Save is about to write over it. True when
+    // the file and the document agree now (taken in, or nothing changed); false when the user
+    // chose to decide later, or the file no longer stands for the document.
+    enum class TDiskCheck { Notice, Look, BeforeSave };
+    void ConnectFileWatch();
+    void FileNoticed();
+    bool CheckFileOnDisk(TDiskCheck why);
+    bool FileBecameOther(TDiskCheck why, const QString& reason);
+    bool TakeInDiskContent(TOpenedRom now, TDiskCheck why);
+    void ShowDiskContent(TOpenedRom now, TRomImage image, bool edited);
+
     // Play in Emulator: the emulator remembered, or asked for; the session of copies, made when
     // first needed; starting an emulator, and what its failure asks.
     std::optional<TEmulatorChoice> RememberedEmulator() const;
@@ -300,6 +324,7 @@ private:
     QStringList recentShown_; // the paths recentActions_ stand for
     QAction* recentSeparator_ = nullptr;
     int loading_ = 0;
+    bool checkingDisk_ = false; // a check of the file on disk is running, maybe asking
 
     std::optional<TEmulatorChoice> emulator_;    // without settings
     TPlaySession* play_ = nullptr;               // a child, once the window has played

@@ -256,6 +256,9 @@ TRomImage TfrmMain::ImageShown(std::vector<std::string>* leftAlone) const {
 bool TfrmMain::HasUnsavedEdits() const {
     if (!document_.IsOpen())
         return false;
+    // What the window shows is in no file while its own is gone or is another now.
+    if (!document_.Lost().isEmpty())
+        return true;
     // Run on every change of a control: the same buffer each time spares a new megabyte.
     WriteShown(shownScratch_);
     return document_.DiffersFromSaved(shownScratch_);

@@ -34,6 +34,8 @@ void TfrmMain::mnuPlayClick() {
         emulator = AskEmulator();
     if (!emulator)
         return;
+    // Save would first take in what another program wrote since: so does the copy.
+    CheckFileOnDisk(TDiskCheck::Look);
     QString copy;
     try {
         copy = PlaySession().WriteCopy(ImageShown(), document_.Path(), *fileSystem_);

@@ -256,6 +256,31 @@ private slots:
         QCOMPARE(w->dialogs.emulatorsSuggested.size(), std::size_t(2));
     }
 
+    // Save would first take in what another program wrote to the ROM since it was opened, and
+    // lay the edits over it: the copy holds both, as Save then writes them.
+    void whatAnotherProgramWroteIsPlayedWithTheEdits() {
+        const auto rom = fixtures::BuildRom(TGameVersion::Red);
+        const QString path = OpenRom(*w, *dir, rom);
+        PickSpecies(w->Main<QComboBox>("cmbStart1"), SpeciesNamed("Mew"));
+        QByteArray theirs = Bytes(rom);
+        theirs[0x70000] = char(theirs[0x70000] ^ 0xFF);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(theirs), theirs.size());
+        }
+        w->dialogs.emulators.push_back(Recorder());
+
+        PressF5(*w);
+        const std::optional<TPlayed> played = Played(QStringLiteral("game (play 1).gb"));
+        QVERIFY(played);
+        QCOMPARE(played->bytes[0x70000], theirs[0x70000]);
+        QCOMPARE(Bytes(path), theirs);
+        QVERIFY(w->frmMain->isWindowModified());
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(Bytes(path), played->bytes);
+    }
+
     void closingTheWindowLeavesNoCopyBehind() {
         OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
         w->dialogs.emulators.push_back(Recorder());

@@ -67,6 +67,15 @@ TUnsavedAnswer TRecordingDialogs::AskSaveEdits(QWidget*, const QString& text) {
     return answer;
 }
 
+TBothChangedAnswer TRecordingDialogs::AskBothChanged(QWidget*, const QString& text) {
+    bothChangedAsked.push_back(text);
+    if (bothChangedAnswers.empty())
+        return TBothChangedAnswer::Cancel;
+    const TBothChangedAnswer answer = bothChangedAnswers.front();
+    bothChangedAnswers.pop_front();
+    return answer;
+}
+
 namespace {
 
 template <typename T> std::optional<T> Take(std::deque<T>& answers) {

@@ -43,6 +43,9 @@ public:
     // The question before edits are dropped: no answer left means Discard, so that a test
     // that does not care goes on as the window did before it asked.
     std::deque<TUnsavedAnswer> unsavedAnswers;
+    // The question when another program changed values the window changes too: no answer
+    // left means Cancel.
+    std::deque<TBothChangedAnswer> bothChangedAnswers;
     // Save As and Export Patch: no path left means the user cancels.
     std::deque<QString> saveRomPaths;
     std::deque<QString> patchPaths;
@@ -61,6 +64,7 @@ public:
     std::vector<TShownMessage> shown;
     std::vector<QUrl> addresses;
     std::vector<QString> unsavedAsked;
+    std::vector<QString> bothChangedAsked;
     std::vector<QString> saveRomPathsSuggested;
     std::vector<QString> patchPathsSuggested;
     std::vector<TRandomizeOptions> drawsSuggested;
@@ -73,6 +77,7 @@ public:
     void ReportError(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
+    TBothChangedAnswer AskBothChanged(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
