@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: name the application, give it its icon, make and show the main window, give it its
 // settings, open a ROM named on the command line, and run the event loop until the main window
-// closes.
+// closes. Played copies that earlier runs left are removed meanwhile.
 
 #include "model/FileSystem.h"
+#include "ui/PlaySession.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/WindowLook.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -102,6 +104,9 @@ int main(int argc, char** argv) {
     // the menus show it.
     QSettings settings;
     frmMain.SetSettings(settings);
+    // Copies that earlier runs played and left behind, away from the window's start.
+    QThreadPool::globalInstance()->start(
+        [] { gauntry::TPlaySession::RemoveLeftBehind(gauntry::TPlaySession::DefaultRoot()); });
     const QStringList roms = parser.positionalArguments();
     if (!roms.isEmpty())
         frmMain.OpenRomFromCommandLine(roms.first());

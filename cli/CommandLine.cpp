@@ -112,7 +112,8 @@ void TCommandLine::AddRandomize() {
                      "species, the rival's starter one of another line. The rival follows the "
                      "starters. Which species may be drawn, their lines read from the ROM's own "
                      "evolution data: " +
-                         meanings)
+                         meanings + (meanings.back() == '.' ? " " : ". ") +
+                         std::string(RivalLinesLeftOut()))
         ->type_name(rules)
         ->check(check([](const std::string& value) { return FindStarterRule(value).has_value(); },
                       "must be one of " + rules));

@@ -4,6 +4,7 @@
 #include "PngFile.h"
 #include "RomDocument.h"
 #include "core/ApplyEdits.h"
+#include "core/LayOver.h"
 #include "core/Messages.h"
 #include "core/Opening.h"
 #include "core/Patches.h"
@@ -135,16 +136,11 @@ void CheckOutputPaths(const TApplyOptions& options) {
 
 // "Route 22 (1), case 2, member 2: Bulbasaur -> Mew"
 std::string LineSlotText(const TLineSlot& slot) {
-    std::string text = slot.location == LabBattle ? std::string("First rival battle")
-                                                  : std::string(LocationName(slot.location));
-    if (slot.caseNumber != NoCase)
-        text += ", case " + std::to_string(slot.caseNumber);
-    if (slot.location != LabBattle)
-        text += ", member " + std::to_string(slot.slot);
     const auto name = [](int species) {
         return species == NoSpecies ? std::string("no species") : std::string(SpeciesName(species));
     };
-    return text + ": " + name(slot.before) + " -> " + name(slot.after);
+    return MemberName(slot.location, slot.caseNumber, slot.slot) + ": " + name(slot.before) +
+           " -> " + name(slot.after);
 }
 
 // Makes the folder and any missing above it; Remove takes back the ones it made, which a
@@ -248,7 +244,8 @@ int RunPictures(const std::string& rom, const std::string& folder, std::ostream&
     });
 }
 
-int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err) {
+int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err,
+             TFileSystem& fileSystem) {
     return Run(out, err, [&] {
         RefuseStandardInputRom(options.rom);
         CheckOutputPaths(options);
@@ -324,7 +321,10 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
                                     (changes.size() == 1 ? " byte" : " bytes") + " changed)";
         if (!options.output.empty() || (options.ips.empty() && options.bps.empty())) {
             const std::string& target = options.output.empty() ? options.rom : options.output;
-            files.push_back({target, &edited.Bytes()});
+            // Written over the ROM itself only while it holds what was read: another
+            // program's change since then is never undone.
+            const bool inPlace = options.output.empty() || SameFile(target, options.rom);
+            files.push_back({target, &edited.Bytes(), inPlace ? &rom.image.Bytes() : nullptr});
             report.push_back("Saved " + Quoted(target) + changed);
         }
         if (!options.ips.empty()) {
@@ -335,7 +335,7 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err)
             files.push_back({options.bps, &bps});
             report.push_back("Wrote the BPS patch " + Quoted(options.bps) + changed);
         }
-        SaveFiles(files);
+        SaveFiles(files, fileSystem);
         for (const std::string& line : report)
             err << line << "\n";
         return ExitSuccess;

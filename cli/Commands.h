@@ -5,6 +5,8 @@
 // work through the pure steps (RomDocument, EditDocument, ApplyEdits, the patch writers)
 // and write only when every check has passed. Results go to `out`, messages to `err`.
 
+#include "model/FileSystem.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -49,7 +51,10 @@ std::optional<int> ParseWholeNumber(const std::string& text, int min, int max);
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err);
 int RunExport(const std::string& rom, const std::string& output, std::ostream& out,
               std::ostream& err);
-int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err);
+// In place, the ROM is replaced only while it still holds what was read (TFileChangedError,
+// exit 1, otherwise); `fileSystem` is the one the files are written through.
+int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err,
+             TFileSystem& fileSystem = SystemFileSystem());
 int RunRandomize(const TRandomizeArguments& arguments, std::ostream& out, std::ostream& err);
 // Writes DIR/001.png to DIR/151.png, creating DIR where needed; nothing else in DIR changes.
 int RunPictures(const std::string& rom, const std::string& folder, std::ostream& out,

@@ -2,6 +2,7 @@
 #include "ApplyEdits.h"
 
 #include "ByteCompare.h"
+#include "SpeciesLines.h"
 #include "Starters.h"
 
 #include "model/RivalBattles.h"
@@ -122,6 +123,10 @@ TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const 
                 result.rivalChanges.push_back(slot);
     }
     WriteParties(image, edits, TPartyFields::All);
+    // The user's choice stands, Pidgey as a starter too; they hear of it.
+    if (edits.rivalFollowsStarters)
+        if (auto note = RepeatedLineNote(image, version))
+            result.notes.push_back(std::move(*note));
     return result;
 }
 

@@ -18,8 +18,10 @@ namespace gauntry {
 
 struct TAppliedEdits {
     TRomImage image;
-    std::optional<std::string> error;    // when set, nothing was written: `image` is the original
-    std::vector<std::string> notes;      // regions left as they were, for the user to read
+    std::optional<std::string> error; // when set, nothing was written: `image` is the original
+    // For the user to read: regions left as they were and, when the rival follows the
+    // starters, a party that then holds one line twice (RepeatedLineNote).
+    std::vector<std::string> notes;
     std::vector<TLineSlot> rivalChanges; // the species the rival's starter line took
 };
 

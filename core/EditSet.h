@@ -10,6 +10,7 @@
 //   Randomize.h                a random draw of the starters and the rival's levels, as edits
 //   Rules.h                    what the game needs of the values (equal starters, cases, levels)
 //   IpsPatch.h, BpsPatch.h     the difference from the image as opened, as a patch
+//   LayOver.h                  unsaved edits laid over a file another program changed
 //   Messages.h                 every sentence that both front ends show
 //
 // The JSON form of an edit set (core/json) is a library of its own, so that the core needs

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Randomize.h"
 
-#include "model/Evolution.h"
 #include "model/RivalBattles.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -20,12 +18,6 @@ namespace {
 
 constexpr std::array<TStarterRule, 3> Rules = {TStarterRule::ThreeStage, TStarterRule::Basic,
                                                TStarterRule::Any};
-
-int LineOf(std::array<int, SpeciesCount>& line, int species) {
-    while (line[static_cast<std::size_t>(species)] != species)
-        species = line[static_cast<std::size_t>(species)];
-    return species;
-}
 
 std::vector<int> Outside(const std::vector<int>& candidates, const TSpeciesLines& lines,
                          const std::vector<int>& taken) {
@@ -38,16 +30,29 @@ std::vector<int> Outside(const std::vector<int>& candidates, const TSpeciesLines
     return left;
 }
 
-// "only 2 lines in this ROM (Bulbasaur's and Charmander's)", each named by its first species.
-std::string TooFewLines(TGameVersion version, TStarterRule rule, const std::vector<int>& candidates,
-                        const TSpeciesLines& lines) {
-    const std::string named = "The rule \"" + std::string(StarterRuleName(rule)) + "\"";
-    if (candidates.empty())
-        return named + " leaves no species in this ROM";
+// The first species of each line the list holds, in list order.
+std::vector<int> LineFirsts(const std::vector<int>& species, const TSpeciesLines& lines) {
+    std::array<bool, SpeciesCount> seen{};
     std::vector<int> firsts;
-    for (std::vector<int> left = candidates; !left.empty();
-         left = Outside(left, lines, {lines.line[static_cast<std::size_t>(left.front())]}))
-        firsts.push_back(left.front());
+    for (const int one : species) {
+        const auto line = static_cast<std::size_t>(lines.line[static_cast<std::size_t>(one)]);
+        if (!seen[line])
+            firsts.push_back(one);
+        seen[line] = true;
+    }
+    return firsts;
+}
+
+// "only 2 lines in this ROM (Bulbasaur's and Charmander's)", each named by its first species,
+// naming the rival's own lines too where leaving them out is what took the rest.
+std::string TooFewLines(TGameVersion version, TStarterRule rule, const std::vector<int>& left,
+                        const TSpeciesLines& lines, bool rivalLinesLeftOut) {
+    const std::string named = "The rule \"" + std::string(StarterRuleName(rule)) + "\"" +
+                              (rivalLinesLeftOut ? ", with the rival's own lines left out," : "");
+    if (left.empty())
+        return named + " leaves no species in this ROM" +
+               (IsYellow(version) && rivalLinesLeftOut ? " for the rival's starter" : "");
+    const std::vector<int> firsts = LineFirsts(left, lines);
     std::string names;
     for (std::size_t i = 0; i < firsts.size(); ++i)
         names += (i == 0                   ? ""
@@ -84,39 +89,6 @@ void ScaleRivalParties(const TRomImage& image, TGameVersion version, int percent
 }
 
 } // namespace
-
-TSpeciesLines ReadSpeciesLines(const TRomImage& image, TGameVersion version) {
-    TSpeciesLines lines;
-    std::array<std::vector<int>, SpeciesCount> into;
-    std::iota(lines.line.begin(), lines.line.end(), 0);
-    lines.basic.fill(true);
-    lines.basic[0] = false;
-    for (int species = 1; species < SpeciesCount; ++species) {
-        TEvolutions read = ReadEvolutions(image, version, species);
-        if (read.error) {
-            TSpeciesLines refused;
-            refused.error = std::move(read.error);
-            return refused;
-        }
-        for (const TEvolution& evolution : read.evolutions) {
-            into[static_cast<std::size_t>(species)].push_back(evolution.species);
-            lines.basic[static_cast<std::size_t>(evolution.species)] = false;
-            // Joined under the lower position, so that a line's name never depends on the
-            // order in which its evolutions were read.
-            const int a = LineOf(lines.line, species);
-            const int b = LineOf(lines.line, evolution.species);
-            lines.line[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-        }
-    }
-    for (int species = 1; species < SpeciesCount; ++species) {
-        const auto at = static_cast<std::size_t>(species);
-        lines.line[at] = LineOf(lines.line, species);
-        for (const int next : into[at])
-            if (lines.basic[at] && !into[static_cast<std::size_t>(next)].empty())
-                lines.threeStage[at] = true;
-    }
-    return lines;
-}
 
 std::vector<int> StarterCandidates(const TSpeciesLines& lines, TStarterRule rule) {
     std::vector<int> candidates;
@@ -179,6 +151,11 @@ std::string_view StarterRuleMeaning(TStarterRule rule) {
     return "every species but Missingno.";
 }
 
+std::string_view RivalLinesLeftOut() {
+    return "The lines of the rival's own Pok\xC3\xA9mon are left out (on Yellow, for his starter "
+           "only)";
+}
+
 int ScaleLevel(int level, int percent) {
     const int scaled = (level * (100 + percent) + 50) / 100;
     return std::clamp(scaled, MinScaledLevel, MaxScaledLevel);
@@ -232,17 +209,35 @@ TRandomized Randomize(const TRomImage& image, TGameVersion version,
     if (lines.error)
         return Refused(*lines.error);
     const std::vector<int> candidates = StarterCandidates(lines, options.rule);
-    const std::size_t needed = IsYellow(version) ? 2 : 3;
+    // A line the rival carries of his own would be his twice once he follows the starters.
+    const std::vector<int> forRival =
+        Outside(candidates, lines, RivalOwnLines(image, version, lines));
+    const bool leftOut = forRival.size() < candidates.size();
 
     // Each species is drawn from those outside the lines drawn before it.
     TSplitMix64 numbers(options.seed);
     std::vector<int> drawn, taken;
-    while (drawn.size() < needed) {
-        const std::vector<int> left = Outside(candidates, lines, taken);
-        if (left.empty())
-            return Refused(TooFewLines(version, options.rule, candidates, lines));
-        drawn.push_back(left[numbers.Below(left.size())]);
+    const auto draw = [&](const std::vector<int>& from) {
+        drawn.push_back(from[numbers.Below(from.size())]);
         taken.push_back(lines.line[static_cast<std::size_t>(drawn.back())]);
+    };
+    if (IsYellow(version)) {
+        if (LineFirsts(candidates, lines).size() < 2)
+            return Refused(TooFewLines(version, options.rule, candidates, lines, false));
+        if (forRival.empty())
+            return Refused(TooFewLines(version, options.rule, forRival, lines, true));
+        // The hero's starter never takes the one line left for the rival's.
+        const std::vector<int> rivalFirsts = LineFirsts(forRival, lines);
+        draw(rivalFirsts.size() == 1
+                 ? Outside(candidates, lines,
+                           {lines.line[static_cast<std::size_t>(rivalFirsts.front())]})
+                 : candidates);
+        draw(Outside(forRival, lines, taken));
+    } else {
+        if (LineFirsts(forRival, lines).size() < 3)
+            return Refused(TooFewLines(version, options.rule, forRival, lines, leftOut));
+        while (drawn.size() < 3)
+            draw(Outside(forRival, lines, taken));
     }
 
     TRandomized result;

@@ -10,15 +10,19 @@
 // The starters' lines are read from the image's own evolution data, so that a hack's own
 // evolutions count. Red and Blue get three starters of three different lines; Yellow's hero's
 // starter, Oak's catch and the following Pokémon become one drawn species, and the rival's
-// starter is drawn outside its line. The rival follows the starters, at his new levels.
+// starter is drawn outside its line. The rival follows the starters, at his new levels. A
+// species the rival will carry is never of a line he carries of his own (RivalOwnLines): on
+// Red and Blue any of the three starters, on Yellow his starter alone. Each rule is a filter
+// over the candidates before a number is drawn, so that a seed's draw depends on the lists
+// alone.
 
 #include "ApplyEdits.h"
 #include "EditSet.h"
+#include "SpeciesLines.h"
 #include "model/GameVersion.h"
 #include "model/RomImage.h"
 #include "model/Species.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,16 +57,8 @@ std::string_view StarterRuleName(TStarterRule rule);
 std::optional<TStarterRule> FindStarterRule(std::string_view name);
 // What the rule lets through, for people: "basic species with two evolutions after them".
 std::string_view StarterRuleMeaning(TStarterRule rule);
-
-// Every species 1 to 151 with its line: the species joined to it by the evolutions the image
-// holds, in either direction.
-struct TSpeciesLines {
-    std::array<int, SpeciesCount> line{}; // the lowest position of the species' line
-    std::array<bool, SpeciesCount> basic{};
-    std::array<bool, SpeciesCount> threeStage{};
-    std::optional<std::string> error; // the reader's refusal of any record; nothing else is set
-};
-TSpeciesLines ReadSpeciesLines(const TRomImage& image, TGameVersion version);
+// What every rule leaves out besides, for people, as a sentence of its own without its stop.
+std::string_view RivalLinesLeftOut();
 
 // The species 1 to 151 that the rule lets through, in list order.
 std::vector<int> StarterCandidates(const TSpeciesLines& lines, TStarterRule rule);
@@ -102,7 +98,8 @@ struct TRandomized {
 
 // The draw. Refused with a message: a version that is none of the three, a change outside its
 // range, evolution data that the reader refuses for any species 1 to 151, a rule that leaves
-// too few lines (three for Red and Blue, two for Yellow), and edits that ApplyEdits refuses.
+// too few lines (three for Red and Blue, two for Yellow), or, once the rival's own lines are
+// left out, too few for the species he carries, and edits that ApplyEdits refuses.
 TRandomized Randomize(const TRomImage& image, TGameVersion version,
                       const TRandomizeOptions& options);
 

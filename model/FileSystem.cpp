@@ -171,6 +171,13 @@ int TFileSystem::SyncFolder(const std::string&) {
     return 0;
 }
 
+int TFileSystem::OpenRead(const std::string& path) {
+    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+long TFileSystem::Read(int fd, void* data, std::size_t size) {
+    return _read(fd, data, static_cast<unsigned>(size));
+}
+
 namespace {
 
 // The final path of an existing file or folder, through every link and junction; false when
@@ -271,6 +278,13 @@ int TFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int TFileSystem::Remove(const std::string& path) {
     return std::remove(path.c_str());
+}
+
+int TFileSystem::OpenRead(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+long TFileSystem::Read(int fd, void* data, std::size_t size) {
+    return static_cast<long>(::read(fd, data, size));
 }
 
 std::string ResolveLinkTarget(const std::string& path) {

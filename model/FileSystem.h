@@ -26,6 +26,9 @@ public:
     virtual int Remove(const std::string& path);
     // Makes a rename in the folder durable.
     virtual int SyncFolder(const std::string& folder);
+    // Opens an existing file for reading, as the check before a replace reads its target.
+    virtual int OpenRead(const std::string& path);
+    virtual long Read(int fd, void* data, std::size_t size);
 };
 
 // The real file system.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -103,6 +104,7 @@ struct TWritten {
     std::string path; // as the caller named it
     fs::path target;  // the file to replace
     std::string temp;
+    const std::vector<std::uint8_t>* expected;
 };
 
 // Writes one file's content into a synced temporary file beside its target.
@@ -118,7 +120,7 @@ TWritten WriteTemporary(const TFileToSave& file, TFileSystem& fsys) {
     if (ReadOnly(target))
         throw TRomError(SaveAction, path, "the file is read-only");
 
-    TWritten written{path, target, {}};
+    TWritten written{path, target, {}, file.expected};
     const int fd = fsys.CreateTemp(target.u8string(), written.temp);
     if (fd < 0)
         throw TRomError(SaveAction, path,
@@ -158,6 +160,26 @@ TWritten WriteTemporary(const TFileToSave& file, TFileSystem& fsys) {
     if (fsys.Close(fd) != 0)
         fail("cannot finish writing the new content: ");
     return written;
+}
+
+// Throws TFileChangedError unless the target holds exactly the content it was read with.
+void CheckUnchanged(const TWritten& file, TFileSystem& fsys) {
+    TOnDisk found = TOnDisk::Same;
+    try {
+        found = CompareWithFile(file.target.u8string(), *file.expected, fsys);
+    } catch (const TRomError& error) {
+        throw TRomError(SaveAction, file.path,
+                        "cannot read it again to see whether another program changed it: " +
+                            error.Reason());
+    }
+    if (found == TOnDisk::Missing)
+        throw TFileChangedError(SaveAction, file.path,
+                                "it was removed or renamed while it was being edited; nothing was "
+                                "written");
+    if (found == TOnDisk::Differs)
+        throw TFileChangedError(SaveAction, file.path,
+                                "it changed on disk while it was being edited; nothing was "
+                                "written");
 }
 
 } // namespace
@@ -221,9 +243,54 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimi
     return bytes;
 }
 
+TOnDisk CompareWithFile(const std::string& path, const std::vector<std::uint8_t>& expected,
+                        TFileSystem& fsys) {
+    std::error_code ec;
+    if (fs::is_directory(fs::u8path(path), ec))
+        throw TRomError(OpenAction, path, "it is a folder, not a file");
+    errno = 0;
+    const int fd = fsys.OpenRead(path);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return TOnDisk::Missing;
+        throw TRomError(OpenAction, path, SystemReason(errno ? errno : EIO));
+    }
+    // In chunks, each compared as it comes: a change near the start costs one read, and
+    // asking for more than the expected size shows a file that grew.
+    std::vector<std::uint8_t> chunk(128 * 1024);
+    std::size_t at = 0;
+    for (;;) {
+        errno = 0;
+        const long got = fsys.Read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno ? errno : EIO;
+            fsys.Close(fd);
+            throw TRomError(OpenAction, path, SystemReason(error));
+        }
+        const auto count = static_cast<std::size_t>(got);
+        if (count == 0)
+            break;
+        if (count > expected.size() - at ||
+            std::memcmp(chunk.data(), expected.data() + at, count) != 0) {
+            fsys.Close(fd);
+            return TOnDisk::Differs;
+        }
+        at += count;
+    }
+    fsys.Close(fd);
+    return at == expected.size() ? TOnDisk::Same : TOnDisk::Differs;
+}
+
 void SaveWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                    TFileSystem& fs) {
     SaveFiles({{path, &bytes}}, fs);
+}
+
+void SaveWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                   const std::vector<std::uint8_t>& expected, TFileSystem& fs) {
+    SaveFiles({{path, &bytes, &expected}}, fs);
 }
 
 void SaveFiles(const std::vector<TFileToSave>& files, TFileSystem& fsys) {
@@ -233,6 +300,26 @@ void SaveFiles(const std::vector<TFileToSave>& files, TFileSystem& fsys) {
             written.push_back(WriteTemporary(file, fsys));
     } catch (...) {
         for (const TWritten& done : written) // the failed one has removed its own
+            fsys.Remove(done.temp);
+        throw;
+    }
+
+    // Last, right before the renames, so that a change another program made while the file
+    // was written and synced is seen too. What is left open is the time from the end of this
+    // read to the moment the rename replaces the file: about 4 us to the rename call
+    // (model_bench's BM_WindowLeftBeforeTheRename, ext4), then the call itself, which takes
+    // milliseconds on ext4 as it frees the old file's blocks, most of it after the swap.
+    // A write then is not seen. No system call compares and replaces in one step; renameat2's
+    // RENAME_EXCHANGE, then a comparison of the file swapped out and a swap back on a
+    // difference, would close it for programs that replace by rename, but not for one writing
+    // in place into a file it holds open, which only a lease (F_SETLEASE, Linux, the owner
+    // only) or a lock that every program honours keeps out.
+    try {
+        for (const TWritten& file : written)
+            if (file.expected)
+                CheckUnchanged(file, fsys);
+    } catch (...) {
+        for (const TWritten& done : written)
             fsys.Remove(done.temp);
         throw;
     }

@@ -29,6 +29,13 @@ private:
     std::string reason_;
 };
 
+// A save refused because its target no longer held what it held when it was read: another
+// program changed, replaced, removed or renamed it meanwhile. Nothing was written.
+class TFileChangedError : public TRomError {
+public:
+    using TRomError::TRomError;
+};
+
 // How much a read may take, and what the file would have to be to be larger, for the message:
 // "it is 6.0 GiB (6442450944 bytes), larger than any Game Boy ROM (at most 8 MiB)".
 struct TReadLimit {
@@ -46,19 +53,35 @@ std::string TooLargeReason(std::optional<std::uint64_t> size, const TReadLimit& 
 // block or never end.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const TReadLimit& limit);
 
+// What a file holds, against what it held when it was read.
+enum class TOnDisk { Same, Differs, Missing };
+
+// Compares the file with `expected`, reading it in chunks and stopping at the first
+// difference. Throws TRomError when it exists but cannot be read.
+TOnDisk CompareWithFile(const std::string& path, const std::vector<std::uint8_t>& expected,
+                        TFileSystem& fs = SystemFileSystem());
+
 // Writes the bytes over the file (or creates it). The file keeps its permissions; a symbolic
 // link keeps pointing at its target, which is the file rewritten.
 void SaveWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                    TFileSystem& fs = SystemFileSystem());
+// The same, but only over a file that still holds exactly `expected`, the content it had when
+// it was read; otherwise TFileChangedError.
+void SaveWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                   const std::vector<std::uint8_t>& expected, TFileSystem& fs = SystemFileSystem());
 
 struct TFileToSave {
     std::string path;
     const std::vector<std::uint8_t>* bytes;
+    // When set, the file is replaced only while it holds exactly these bytes: the content it
+    // had when it was read, so that a change another program made since is never lost.
+    const std::vector<std::uint8_t>* expected = nullptr;
 };
 
-// Writes several files as one: every file is written and synced before the first rename, so
-// a failure up to there leaves every target as it was, created or not. A rename that fails
-// after others succeeded says which files were already replaced.
+// Writes several files as one: every file is written and synced, and every expected content
+// compared, before the first rename, so a failure up to there leaves every target as it was,
+// created or not. A rename that fails after others succeeded says which files were already
+// replaced. A target that no longer holds its expected content throws TFileChangedError.
 void SaveFiles(const std::vector<TFileToSave>& files, TFileSystem& fs = SystemFileSystem());
 
 // Why a path could not be saved over, as far as can be told before trying.

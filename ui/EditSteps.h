@@ -37,6 +37,8 @@ struct TRivalFollowChange {
     std::vector<TByteChange> bytes;
     std::array<int, 3> firstBattleBefore{};
     std::array<int, 3> firstBattleAfter{};
+    QString note;         // a party that then holds one line twice (RepeatedLineNote), or empty
+    QString statusBefore; // what the first status panel said
 };
 
 // What Edit, Randomize... changed: bytes of the image, the Starter tab's values, which its

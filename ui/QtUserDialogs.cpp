@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtUserDialogs.h"
 
+#include "EmulatorDialog.h"
 #include "RandomizeDialog.h"
 #include "RomPathCheck.h"
 
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace gauntry {
 
@@ -130,6 +132,26 @@ TUnsavedAnswer TQtUserDialogs::AskSaveEdits(QWidget* parent, const QString& text
     }
 }
 
+TBothChangedAnswer TQtUserDialogs::AskBothChanged(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QMessageBox::tr("Warning"), text, QMessageBox::Cancel,
+                    parent);
+    box.setInformativeText(QStringLiteral(
+        "Keep Mine writes this window's values over the file's; Take Theirs keeps the file's. "
+        "Every other change, in the file or in this window, is kept either way. Cancel "
+        "changes nothing now, and Save asks again."));
+    QPushButton* mine = box.addButton(QStringLiteral("Keep Mine"), QMessageBox::AcceptRole);
+    QPushButton* theirs = box.addButton(QStringLiteral("Take Theirs"), QMessageBox::AcceptRole);
+    // Enter decides nothing: the user picks a side.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == mine)
+        return TBothChangedAnswer::KeepMine;
+    if (box.clickedButton() == theirs)
+        return TBothChangedAnswer::TakeTheirs;
+    return TBothChangedAnswer::Cancel;
+}
+
 std::optional<QString> TQtUserDialogs::AskSaveRomPath(QWidget* parent, const QString& suggested) {
     if (!saveRomDialog_)
         saveRomDialog_ = CreateSaveRomDialog(parent);
@@ -160,6 +182,15 @@ std::optional<TRandomizeOptions> TQtUserDialogs::AskRandomize(QWidget* parent,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Options();
+}
+
+std::optional<TEmulatorChoice> TQtUserDialogs::AskEmulator(QWidget* parent,
+                                                           const TEmulatorChoice& suggested,
+                                                           const QString& copiesFolder) {
+    TEmulatorDialog dialog(suggested, copiesFolder, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
 bool TQtUserDialogs::OpenAddress(const QUrl& address) {

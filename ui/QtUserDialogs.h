@@ -28,10 +28,13 @@ public:
     void ReportError(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
+    TBothChangedAnswer AskBothChanged(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                   const TRandomizeOptions& suggested) override;
+    std::optional<TEmulatorChoice> AskEmulator(QWidget* parent, const TEmulatorChoice& suggested,
+                                               const QString& copiesFolder) override;
     bool OpenAddress(const QUrl& address) override;
 
 private:

@@ -75,7 +75,8 @@ void TRandomizeDialog::RuleChosen() {
     QString sentence = meaning.left(1).toUpper() + meaning.mid(1);
     if (!sentence.endsWith(QLatin1Char('.')))
         sentence += QLatin1Char('.');
-    lblRuleMeaning->setText(sentence);
+    lblRuleMeaning->setText(sentence + QLatin1Char(' ') + FromCore(RivalLinesLeftOut()) +
+                            QLatin1Char('.'));
     cmbRule->setAccessibleDescription(lblRuleMeaning->text());
 }
 

@@ -9,6 +9,7 @@
 #include "WindowLook.h"
 
 #include "core/Rules.h"
+#include "core/SpeciesLines.h"
 #include "core/Starters.h"
 #include "model/RivalFollow.h"
 #include "model/Species.h"
@@ -84,6 +85,7 @@ TfrmMain::TfrmMain(TUserDialogs& dialogs, QWidget* parent)
     ConnectStarterTab();
     ConnectRivalBattlesTab();
     ConnectEditTracking();
+    ConnectFileWatch();
     RememberShownValues();
 
     // A ROM dropped anywhere on the window opens: no control of its own takes drops.
@@ -168,6 +170,8 @@ void TfrmMain::ConnectMenus() {
     connect(mnuSave, &QAction::triggered, this, &TfrmMain::mnuSaveClick);
     connect(mnuSaveAs, &QAction::triggered, this, &TfrmMain::mnuSaveAsClick);
     connect(mnuExportPatch, &QAction::triggered, this, &TfrmMain::mnuExportPatchClick);
+    connect(mnuPlay, &QAction::triggered, this, &TfrmMain::mnuPlayClick);
+    connect(mnuPlaySettings, &QAction::triggered, this, &TfrmMain::mnuPlaySettingsClick);
     connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
@@ -421,10 +425,6 @@ TRedBlueStarters TfrmMain::StartersShown() const {
     return values;
 }
 
-std::vector<std::string> TfrmMain::SaveStarterTab() {
-    return WriteStarterTab(document_.Image());
-}
-
 std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
     if (IsYellowOpen()) {
         TYellowOpening opening;
@@ -470,7 +470,12 @@ void TfrmMain::mnuRivalFollowsClick() {
                                 QString::fromStdString(*follow.error));
         return;
     }
+    // The user's starters stand even where a party then holds one line twice; the status bar
+    // names the first such party.
+    const auto repeated = RepeatedLineNote(followed, document_.Version());
     TRivalFollowChange change;
+    change.note = repeated ? QString::fromStdString(*repeated) : QString();
+    change.statusBefore = StatusPanel(1)->text();
     QComboBox* const firstBattle[3] = {cmbRStart1, cmbRStart2, cmbRStart3};
     for (std::size_t i = 0; i < 3; ++i)
         change.firstBattleBefore[i] = firstBattle[i]->currentIndex();
@@ -487,8 +492,12 @@ void TfrmMain::mnuRivalFollowsClick() {
                            [&](const TByteChange& byte) { return byte.offset == slot.offset; }),
             change.bytes.end());
     }
-    if (change.bytes.empty() && change.firstBattleAfter == change.firstBattleBefore)
-        return; // the rival follows them already
+    if (change.bytes.empty() && change.firstBattleAfter == change.firstBattleBefore) {
+        // The rival follows them already.
+        if (!change.note.isEmpty())
+            ShowFollowNote(change.note);
+        return;
+    }
     document_.History().push(new TRivalFollowStep(
         *this, QStringLiteral("The Rival Follows the Starters"), std::move(change)));
 }
@@ -531,6 +540,7 @@ void TfrmMain::lstLocationClick() {
 
     StatusPanel(1)->setText(QStringLiteral("Battle Data Offset: $") +
                             QString::number(battle_.offset, 16).toUpper());
+    SetFirstPanelTip({});
     LoadShownParty();
     partyShown_ = true;
 }

@@ -18,8 +18,18 @@
 // loads by the window itself never are. Undo and Redo put the value back through the window,
 // which first brings its place on show.
 //
+// Play in Emulator writes that same image, never the ROM, to a copy of the window's own and
+// starts the user's emulator on it; the edits stay unsaved.
+//
+// Other programs write the file too. When the watcher notices a change, when the window
+// becomes active and right before Save, the file is compared with the bytes as last read or
+// saved; what changed is read again, and the unsaved edits, taken as values, are laid over it
+// (core/LayOver.h). Only values that both changed need the user.
+//
 // Unit1.cpp holds the form and the handlers of its tabs and of the Edit and Help menus,
-// Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark.
+// Unit1Files.cpp the File menu's commands, Unit1Edits.cpp the history and the unsaved mark,
+// Unit1Play.cpp Play in Emulator and its settings, Unit1Disk.cpp what another program changed
+// on disk.
 
 #include "ui_Unit1.h"
 
@@ -32,6 +42,7 @@
 
 #include "Document.h"
 #include "EditSteps.h"
+#include "Emulator.h"
 #include "RecentFiles.h"
 #include "SpeciesPictures.h"
 
@@ -39,6 +50,7 @@
 #include <QUrl>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +63,7 @@ class QSettings;
 namespace gauntry {
 
 class TfrmAbout;
+class TPlaySession;
 class TUserDialogs;
 struct TOpenedRom;
 struct TRedBlueStarters;
@@ -71,8 +84,13 @@ public:
     }
     // The file system Save, Save As and Export Patch write through; tests make it fail.
     void SetFileSystem(TFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
-    // Where Open Recent keeps its list. Without settings the list lasts as long as the window.
+    // Where Open Recent keeps its list, and Play in Emulator its emulator. Without settings
+    // they last as long as the window.
     void SetSettings(QSettings& settings);
+    // The folder Play in Emulator writes its copies in, and how soon an emulator that ends
+    // with an error has failed to start; tests give their own.
+    void SetPlayFolder(const QString& root) { playRoot_ = root; }
+    void SetPlayQuickExit(std::chrono::milliseconds span) { playQuickExit_ = span; }
 
     // Opens a ROM as Open ROM does once a file is chosen.
     void OpenRomFile(const QString& path);
@@ -84,6 +102,8 @@ public:
     void mnuSaveClick();
     void mnuSaveAsClick();
     void mnuExportPatchClick();
+    void mnuPlayClick();
+    void mnuPlaySettingsClick();
     void mnuClearRecentClick();
     void mnuQuitClick();
     void mnuAboutClick();
@@ -124,7 +144,7 @@ public:
     // The open file's pictures, as the species lists show them.
     TSpeciesPictures& SpeciesPictures() { return pictures_; }
     // Whether Save would change the file: edits in the controls, or in the image (battles
-    // left, or a save that failed).
+    // left, or a save that failed); or the file is no longer the one opened.
     bool HasUnsavedEdits() const;
 
     // Shows the window, and completes it the first time (CompleteWindow).
@@ -132,6 +152,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -184,15 +205,18 @@ private:
     // The case buttons of the Rival Battles tab take the starters' names.
     void NameCasesAfterStarters();
     QString LayoutWarning() const;
-    bool ConfirmSave();
-    bool SaveRomTo(const QString& path);
+    // Asks about what Save would write that may harm the game; `anyway` ends each question.
+    bool ConfirmSave(const QString& anyway = QStringLiteral("Save anyway?"));
+    bool SaveRomTo(const QString& path, TDocument::TOverwrite overwrite);
+    // Save over the document's own file, once what another program wrote there is taken in;
+    // where the file no longer stands for the document, Save As, or its place again.
+    bool SaveOwnFile();
     void StarterChanged(QComboBox* starter, QRadioButton* caseButton);
     void LoadParty(int size);
     void SaveParty(int size);
     void WriteParty(TRomImage& image, int size) const;
     void LoadShownParty();
     void SaveShownParty();
-    std::vector<std::string> SaveStarterTab();
     // Returns what Oak's lab left as it was, for the user to read.
     std::vector<std::string> WriteStarterTab(TRomImage& image) const;
     TRedBlueStarters StartersShown() const;
@@ -227,12 +251,20 @@ private:
     // The draw in effect in the first status panel's tooltip and description, and, when there
     // is one, in its text.
     void ShowDrawInEffect();
-    QString DrawPanelText(const QString& draw) const;
+    // A text as the first status panel shows it: cut short at the end where it does not fit.
+    QString FirstPanelText(const QString& text) const;
+    // The first panel's tooltip and description: a note it shows, whole, then the draw in
+    // effect.
+    void SetFirstPanelTip(const QString& note);
+    // A party that holds one line twice after The Rival Follows the Starters, in the first
+    // panel until a battle's offset or a draw takes its place.
+    void ShowFollowNote(const QString& note);
     void ShowBattle(const TRivalBattle& battle);
 
-    // The image that Save would write now.
-    TRomImage ImageShown() const;
-    void WriteShown(TRomImage& image) const;
+    // The image that Save would write now, and that Play in Emulator plays; with what Oak's
+    // lab leaves as it was, for the user to read.
+    TRomImage ImageShown(std::vector<std::string>* leftAlone = nullptr) const;
+    std::vector<std::string> WriteShown(TRomImage& image) const;
     void RefreshModified();
     // Asks before the edits would be lost; false when the user cancels or Save fails.
     bool MayDropEdits(const QString& before);
@@ -240,6 +272,30 @@ private:
     // when it could not be opened, so that a wrong file costs nothing.
     void OpenGivenRom(const QString& path);
     void OpenDroppedUrls(const QList<QUrl>& urls);
+
+    // The file on disk, against the bytes as last read or saved. Notice: the watcher's hint,
+    // where nothing is asked while the window is not active; Look: the window became active,
+    // or a save found the file changed; BeforeSave: Save is about to write over it. True when
+    // the file and the document agree now (taken in, or nothing changed); false when the user
+    // chose to decide later, or the file no longer stands for the document.
+    enum class TDiskCheck { Notice, Look, BeforeSave };
+    void ConnectFileWatch();
+    void FileNoticed();
+    bool CheckFileOnDisk(TDiskCheck why);
+    bool FileBecameOther(TDiskCheck why, const QString& reason);
+    bool TakeInDiskContent(TOpenedRom now, TDiskCheck why);
+    void ShowDiskContent(TOpenedRom now, TRomImage image, bool edited);
+
+    // Play in Emulator: the emulator remembered, or asked for; the session of copies, made when
+    // first needed; starting an emulator, and what its failure asks.
+    std::optional<TEmulatorChoice> RememberedEmulator() const;
+    std::optional<TEmulatorChoice> AskEmulator();
+    TPlaySession& PlaySession();
+    void StartEmulator(const TEmulatorChoice& emulator, const QString& copy);
+    void EmulatorFailed(const TEmulatorChoice& emulator, const QString& copy,
+                        const QString& reason);
+    // Removes the copies whose emulator has ended; hands on those still played.
+    void EndPlaying();
     void RebuildRecentMenu();
     void ShowFileName();
 
@@ -281,6 +337,12 @@ private:
     QAction* recentSeparator_ = nullptr;
     int loading_ = 0;
     bool completed_ = false;
+    bool checkingDisk_ = false; // a check of the file on disk is running, maybe asking
+
+    std::optional<TEmulatorChoice> emulator_;    // without settings
+    TPlaySession* play_ = nullptr;               // a child, once the window has played
+    QString playRoot_;                           // empty: the system's temporary folder
+    std::chrono::milliseconds playQuickExit_{0}; // 0: TPlaySession's own
 
     // Whether the current mouse press on the location list already changed the selection,
     // so that its click does not run the location handler a second time.

@@ -8,6 +8,7 @@
 #include "UserDialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -203,26 +204,61 @@ void TfrmMain::ShowRivalFollow(const TRivalFollowChange& change, TChangeSide sid
     for (std::size_t i = 0; i < 3; ++i)
         combos[i]->setCurrentIndex(firstBattle[i]);
     LoadShownParty();
+    if (change.note.isEmpty())
+        return;
+    if (side == TChangeSide::After) {
+        ShowFollowNote(change.note);
+    } else if (StatusPanel(1)->text() == FirstPanelText(change.note)) {
+        // Undone, the note goes unless a battle's offset or a draw has taken its place since.
+        StatusPanel(1)->setText(change.statusBefore);
+        SetFirstPanelTip({});
+    }
+}
+
+QString TfrmMain::FirstPanelText(const QString& text) const {
+    const QLabel* panel = StatusPanel(1);
+    return panel->fontMetrics().elidedText(text, Qt::ElideRight, panel->contentsRect().width());
+}
+
+void TfrmMain::SetFirstPanelTip(const QString& note) {
+    QStringList lines;
+    if (!note.isEmpty())
+        lines << note;
+    if (!drawInEffect_.isEmpty())
+        lines << drawInEffect_;
+    QLabel* panel = StatusPanel(1);
+    panel->setToolTip(lines.join(QLatin1Char('\n')));
+    panel->setAccessibleDescription(panel->toolTip());
+}
+
+void TfrmMain::ShowFollowNote(const QString& note) {
+    StatusPanel(1)->setText(FirstPanelText(note));
+    SetFirstPanelTip(note);
 }
 
 // ---- The unsaved mark ----
 
-void TfrmMain::WriteShown(TRomImage& image) const {
+std::vector<std::string> TfrmMain::WriteShown(TRomImage& image) const {
     image = document_.Image();
     if (partyShown_)
         WriteParty(image, battle_.size);
-    WriteStarterTab(image);
+    return WriteStarterTab(image);
 }
 
-TRomImage TfrmMain::ImageShown() const {
+TRomImage TfrmMain::ImageShown(std::vector<std::string>* leftAlone) const {
     TRomImage image;
-    WriteShown(image);
+    std::vector<std::string> notes = WriteShown(image);
+    if (leftAlone)
+        *leftAlone = std::move(notes);
     return image;
 }
 
 bool TfrmMain::HasUnsavedEdits() const {
     if (!document_.IsOpen())
         return false;
+    // What the window shows is in no file while its own is gone or is another now.
+    if (!document_.Lost().isEmpty())
+        return true;
     // Run on every change of a control: the same buffer each time spares a new megabyte.
     WriteShown(shownScratch_);
     return document_.DiffersFromSaved(shownScratch_);

@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 
+#include "PathText.h"
 #include "RomPathCheck.h"
 #include "UserDialogs.h"
 #include "WindowLook.h"
@@ -22,6 +23,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStatusBar>
 
 namespace gauntry {
 
@@ -29,14 +31,6 @@ namespace {
 
 QString InvalidRom() {
     return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
-}
-
-QString FileName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
-QString Quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
 QString FormatName(TPatchFormat format) {
@@ -94,7 +88,8 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -128,7 +123,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     GroupBox1->setTitle(QStringLiteral("Your Starter Pokémon"));
     StatusPanel(2)->setText(document_.VersionName());
     ShowFileName();
-    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuRivalFollows, mnuRandomize})
+    for (QAction* command :
+         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
@@ -165,15 +161,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndPlaying();
     QMainWindow::closeEvent(event);
 }
 
 // ---- Save ----
 
-bool TfrmMain::ConfirmSave() {
+bool TfrmMain::ConfirmSave(const QString& anyway) {
     // Writing at the English sites of a game laid out otherwise overwrites its code.
     if (document_.Layout().status == TLayoutStatus::Unknown &&
-        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\nSave anyway?")))
+        !dialogs_.AskYesNo(this, LayoutWarning() + QStringLiteral("\n\n") + anyway))
         return false;
     // The game tells the player's choice apart by species, so two equal PokéBalls give the
     // rival the wrong teams in every later battle.
@@ -184,10 +181,10 @@ bool TfrmMain::ConfirmSave() {
     return !equal || dialogs_.AskYesNo(
                          this, QString::fromStdString(EqualStartersWarning(
                                    *equal, starters[static_cast<std::size_t>(equal->first - 1)])) +
-                                   QStringLiteral(" Save anyway?"));
+                                   QLatin1Char(' ') + anyway);
 }
 
-bool TfrmMain::SaveRomTo(const QString& path) {
+bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     if (!document_.IsOpen() || !ConfirmSave())
         return false;
     const int location = lstLocation->currentRow();
@@ -197,9 +194,15 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     // writes them again.
     std::vector<std::string> leftAlone;
     try {
-        SaveShownParty();
-        leftAlone = SaveStarterTab();
-        document_.SaveTo(path, *fileSystem_);
+        document_.Image() = ImageShown(&leftAlone);
+        document_.SaveTo(path, *fileSystem_, overwrite);
+    } catch (const TFileChangedError& error) {
+        // Another program wrote between the last look and the replace: what it wrote is
+        // taken in now, and the next Save writes both.
+        dialogs_.ReportError(this, QString::fromUtf8(error.what()));
+        RefreshModified();
+        CheckFileOnDisk(TDiskCheck::Look);
+        return false;
     } catch (const TRomError& error) {
         dialogs_.ReportError(this, QString::fromUtf8(error.what()));
         RefreshModified();
@@ -208,7 +211,8 @@ bool TfrmMain::SaveRomTo(const QString& path) {
     const TQuietLoad quiet(*this);
     recent_.Add(path);
     RebuildRecentMenu();
-    RefreshModified(); // unmarked while the confirmation is up
+    RefreshModified();          // unmarked while the confirmation is up
+    StatusBar1->clearMessage(); // "not yet saved" no longer holds
     QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
                            : QStringLiteral("Starter and Rival data saved successfully!");
     // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
@@ -228,7 +232,26 @@ bool TfrmMain::SaveRomTo(const QString& path) {
 }
 
 void TfrmMain::mnuSaveClick() {
-    SaveRomTo(document_.Path());
+    SaveOwnFile();
+}
+
+bool TfrmMain::SaveOwnFile() {
+    if (!document_.IsOpen())
+        return false;
+    const QString path = document_.Path();
+    if (CheckFileOnDisk(TDiskCheck::BeforeSave))
+        return SaveRomTo(path, TDocument::TOverwrite::OnlyAsLastRead);
+    if (document_.Lost().isEmpty())
+        return false; // the user put off the question
+    // The file is no longer the one opened: written again at its place only once the user
+    // says so, where it is gone; otherwise wherever the user chooses.
+    if (!QFileInfo::exists(path) &&
+        dialogs_.AskYesNo(this, QStringLiteral("%1 is no longer there. Save the values shown "
+                                               "there again?")
+                                    .arg(Quoted(path))))
+        return SaveRomTo(path, TDocument::TOverwrite::Anything);
+    mnuSaveAsClick();
+    return document_.Lost().isEmpty() && !HasUnsavedEdits();
 }
 
 void TfrmMain::mnuSaveAsClick() {
@@ -238,7 +261,11 @@ void TfrmMain::mnuSaveAsClick() {
     if (!path)
         return;
     if (SameFile(path->toStdString(), document_.Path().toStdString())) {
-        SaveRomTo(document_.Path());
+        // Chosen in the dialog, which asked before replacing whatever is there now.
+        if (!document_.Lost().isEmpty())
+            SaveRomTo(document_.Path(), TDocument::TOverwrite::Anything);
+        else
+            SaveOwnFile();
         return;
     }
     // The window goes on editing the new file, so it is held to what Open asks of a file.
@@ -247,7 +274,7 @@ void TfrmMain::mnuSaveAsClick() {
         dialogs_.Warn(this, refusal);
         return;
     }
-    SaveRomTo(*path);
+    SaveRomTo(*path, TDocument::TOverwrite::Anything);
 }
 
 // ---- Unsaved edits ----
@@ -258,7 +285,7 @@ bool TfrmMain::MayDropEdits(const QString& before) {
     switch (dialogs_.AskSaveEdits(this, QStringLiteral("Save the edits to %1 before %2?")
                                             .arg(Quoted(FileName(document_.Path())), before))) {
     case TUnsavedAnswer::Save:
-        return SaveRomTo(document_.Path());
+        return SaveOwnFile();
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Cancel:

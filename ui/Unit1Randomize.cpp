@@ -101,27 +101,20 @@ void TfrmMain::ShowDraw(const TDrawChange& change, TChangeSide side) {
     LoadShownParty();
     // Undone back to no draw, the panel says again what it said before, unless a battle's
     // offset has taken the draw's place since.
-    const bool drawOnShow = StatusPanel(1)->text() == DrawPanelText(drawInEffect_);
+    const bool drawOnShow = StatusPanel(1)->text() == FirstPanelText(drawInEffect_);
     drawInEffect_ = before ? change.drawBefore : change.drawAfter;
     ShowDrawInEffect();
     if (drawInEffect_.isEmpty() && drawOnShow)
         StatusPanel(1)->setText(change.statusBefore);
 }
 
-QString TfrmMain::DrawPanelText(const QString& draw) const {
-    // The seed comes first, so that it stays whole where the rest must be cut short.
-    const QLabel* panel = StatusPanel(1);
-    return panel->fontMetrics().elidedText(draw, Qt::ElideRight, panel->contentsRect().width());
-}
-
 void TfrmMain::ShowDrawInEffect() {
-    QLabel* panel = StatusPanel(1);
     // The text gives way to the battle's offset when the user picks a battle; the tooltip
-    // keeps naming the draw.
-    panel->setToolTip(drawInEffect_);
-    panel->setAccessibleDescription(drawInEffect_);
+    // keeps naming the draw. The seed comes first, so that it stays whole where the rest must
+    // be cut short.
+    SetFirstPanelTip({});
     if (!drawInEffect_.isEmpty())
-        panel->setText(DrawPanelText(drawInEffect_));
+        StatusPanel(1)->setText(FirstPanelText(drawInEffect_));
 }
 
 } // namespace gauntry

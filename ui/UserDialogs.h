@@ -7,6 +7,8 @@
 
 #include "core/Randomize.h"
 
+#include "Emulator.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -18,6 +20,10 @@ namespace gauntry {
 
 // The answers to the question asked before the window drops edits that were never saved.
 enum class TUnsavedAnswer { Save, Discard, Cancel };
+
+// The answers to the question asked when another program changed values that the window's
+// unsaved edits change too: the window's values, the file's, or neither for now.
+enum class TBothChangedAnswer { KeepMine, TakeTheirs, Cancel };
 
 class TUserDialogs {
 public:
@@ -36,6 +42,9 @@ public:
     // Save, Discard or Cancel, asked before the edits shown would be thrown away. Escape is
     // Cancel.
     virtual TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) = 0;
+    // Keep Mine, Take Theirs or Cancel, asked when another program changed the open file
+    // where the window's unsaved edits change it too. Escape is Cancel.
+    virtual TBothChangedAnswer AskBothChanged(QWidget* parent, const QString& text) = 0;
     // Where Save As writes the ROM, or nothing when cancelled. The dialog asks itself before
     // it names a file that exists.
     virtual std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) = 0;
@@ -46,6 +55,10 @@ public:
     // cancelled.
     virtual std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                           const TRandomizeOptions& suggested) = 0;
+    // The emulator File, Play in Emulator starts, the dialog showing `suggested` first and
+    // saying that the copies go into `copiesFolder`; nothing when cancelled.
+    virtual std::optional<TEmulatorChoice>
+    AskEmulator(QWidget* parent, const TEmulatorChoice& suggested, const QString& copiesFolder) = 0;
     // Hands the address to the desktop's web browser; false when none could be started.
     virtual bool OpenAddress(const QUrl& address) = 0;
 };

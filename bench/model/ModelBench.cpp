@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -207,5 +208,63 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
 BENCHMARK(BM_PlainWriteSyncRename)->Arg(0)->Arg(1)->UseRealTime();
 
 #endif
+
+// The comparison a save makes right before its rename, on its own: a 1 MiB file that still
+// holds what was read (the whole file is read and compared), and one changed in its first
+// chunk (one read). The window makes the same comparison when it is activated.
+void BM_CompareWithFile(benchmark::State& state) {
+    fixtures::TTempDir dir;
+    const std::vector<std::uint8_t> rom = fixtures::BuildRom(TGameVersion::Red);
+    const std::string path = dir.Write("game.gb", rom).u8string();
+    std::vector<std::uint8_t> expected = rom;
+    if (state.range(0) != 0)
+        expected[0x150] ^= 0xFF;
+    const TOnDisk wanted = state.range(0) != 0 ? TOnDisk::Differs : TOnDisk::Same;
+    for (auto _ : state)
+        if (CompareWithFile(path, expected) != wanted)
+            state.SkipWithError("the comparison is wrong");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
+}
+BENCHMARK(BM_CompareWithFile)->ArgName("changed")->Arg(0)->Arg(1)->UseRealTime();
+
+// What the comparison before the rename leaves open: the time from the end of its last read to
+// the return of the rename, during which another program's write is not seen. The counter
+// to_rename is the part before the rename is called; the rest is the rename itself, which on
+// ext4 waits for the replaced file's blocks to be freed.
+class TTimedFileSystem : public TFileSystem {
+public:
+    using TClock = std::chrono::steady_clock;
+    long Read(int fd, void* data, std::size_t size) override {
+        const long got = TFileSystem::Read(fd, data, size);
+        lastRead = TClock::now();
+        return got;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        renaming = TClock::now();
+        const int result = TFileSystem::Rename(from, to);
+        renamed = TClock::now();
+        return result;
+    }
+    TClock::time_point lastRead, renaming, renamed;
+};
+
+void BM_WindowLeftBeforeTheRename(benchmark::State& state) {
+    fixtures::TTempDir dir;
+    std::vector<std::uint8_t> bytes = fixtures::BuildRom(TGameVersion::Red);
+    const std::string path = dir.Write("game.gb", bytes).u8string();
+    TTimedFileSystem timed;
+    double toRename = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> next = bytes;
+        next[0x1D203] = static_cast<std::uint8_t>(next[0x1D203] + 1);
+        SaveWholeFile(path, next, bytes, timed);
+        bytes.swap(next);
+        state.SetIterationTime(
+            std::chrono::duration<double>(timed.renamed - timed.lastRead).count());
+        toRename += std::chrono::duration<double>(timed.renaming - timed.lastRead).count();
+    }
+    state.counters["to_rename_us"] = toRename * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WindowLeftBeforeTheRename)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

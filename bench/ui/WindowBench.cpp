@@ -11,6 +11,7 @@
 #include "model/Species.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "ui/FileWatch.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
@@ -52,9 +53,16 @@ public:
     TUnsavedAnswer AskSaveEdits(QWidget*, const QString&) override {
         return TUnsavedAnswer::Discard;
     }
+    TBothChangedAnswer AskBothChanged(QWidget*, const QString&) override {
+        return TBothChangedAnswer::KeepMine;
+    }
     std::optional<QString> AskSaveRomPath(QWidget*, const QString&) override { return path; }
     std::optional<QString> AskPatchPath(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<TRandomizeOptions> AskRandomize(QWidget*, const TRandomizeOptions&) override {
+        return std::nullopt;
+    }
+    std::optional<TEmulatorChoice> AskEmulator(QWidget*, const TEmulatorChoice&,
+                                               const QString&) override {
         return std::nullopt;
     }
     bool OpenAddress(const QUrl&) override { return true; }
@@ -288,6 +296,42 @@ void BM_UnsavedEditsCheck(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fixtures::RomSize);
 }
 BENCHMARK(BM_UnsavedEditsCheck)->DenseRange(0, 2);
+
+// What watching the file adds: at start only the document's watch object, with no system
+// watcher; at the first Open the system's watcher on the file and its folder.
+void BM_FileWatchMade(benchmark::State& state) {
+    for (auto _ : state) {
+        TFileWatch watch;
+        benchmark::DoNotOptimize(&watch);
+    }
+}
+BENCHMARK(BM_FileWatchMade);
+
+void BM_FileWatchFollowsTheFirstFile(benchmark::State& state) {
+    TBench bench(TGameVersion::Red);
+    for (auto _ : state) {
+        TFileWatch watch;
+        watch.Follow(bench.dialogs.path);
+    }
+}
+BENCHMARK(BM_FileWatchFollowsTheFirstFile)->UseRealTime();
+
+// Coming back to the window from another: with a file open, the file is compared with the
+// bytes last read (1 MiB, unchanged); without one, the activation alone, for comparison.
+void BM_ComingBack(benchmark::State& state) {
+    TBench bench(TGameVersion::Red);
+    if (state.range(0) != 0)
+        bench.window.mnuOpenClick();
+    QWidget elsewhere;
+    elsewhere.show();
+    for (auto _ : state) {
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&bench.window);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ComingBack)->ArgName("fileOpen")->Arg(0)->Arg(1)->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // equal starters) give way to --force only.
 
 #include "CliTest.h"
+#include "cli/Commands.h"
 #include "fixtures/LayoutFixture.h"
 #include "fixtures/PatchAppliers.h"
 #include "model/Species.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace gauntry::clitest {
 namespace {
@@ -197,6 +199,22 @@ TEST_F(CliTest, DryRunListsWhatTheRivalFollowingTheStartersChanges) {
     EXPECT_EQ(Bytes(rom), fixtures::BuildRom(TGameVersion::Red));
 }
 
+// Starters that give the rival one line twice are the user's to choose: written, exit 0, and
+// the first such party named on standard error, once.
+TEST_F(CliTest, ARivalPartyWithOneLineTwiceIsNamedAndWritten) {
+    const std::string rom = PutRom(TGameVersion::Red);
+    const std::string edits =
+        PutText("edits.json", R"js({"starters": ["Pidgey", "Squirtle", "Bulbasaur"], "lab": false,
+                                    "rivalFollowsStarters": true})js");
+    const TRun run = Run({"apply", rom, edits});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string note = "gauntry-cli: Route 22 (1), case 3: the rival holds two Pidgey";
+    EXPECT_EQ(run.err.find(note), 0u) << run.err;
+    EXPECT_EQ(run.err.find("the rival holds", note.size()), std::string::npos) << run.err;
+    EXPECT_NE(Run({"show", rom}).out.find("case 3   0x3A1FA  9 Pidgey, 8 Pidgey\n"),
+              std::string::npos);
+}
+
 // Edits that touch every kind of site of the version.
 const char* FullEdits(TGameVersion version) {
     if (version == TGameVersion::Yellow)
@@ -313,6 +331,78 @@ TEST_F(CliTest, EqualStartersAreRefusedWithExitTwoUntilForced) {
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(Bytes(rom)[0x1D130], Byte("Charmander"));
 }
+
+// Another program writes the ROM while apply writes its output: its change is never undone.
+// The real binary cannot be stopped between its read and its rename, so the command runs here
+// as a function, through a file system that changes the ROM while the new content is synced.
+class TRomChangedWhileSynced : public TFileSystem {
+public:
+    TRomChangedWhileSynced(std::filesystem::path rom, std::vector<std::uint8_t> theirs)
+        : rom_(std::move(rom)), theirs_(std::move(theirs)) {}
+    int Sync(int fd) override {
+        if (!done_) {
+            done_ = true;
+            fixtures::WriteFile(rom_, theirs_);
+        }
+        return TFileSystem::Sync(fd);
+    }
+
+private:
+    std::filesystem::path rom_;
+    std::vector<std::uint8_t> theirs_;
+    bool done_ = false;
+};
+
+struct TChangedRomCase {
+    const char* name;
+    const char* output; // -o, or empty
+    const char* bps;    // --bps, or empty
+    int exitCode;
+};
+
+void PrintTo(const TChangedRomCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ApplyChangedRomTest : public CliTest,
+                            public ::testing::WithParamInterface<TChangedRomCase> {};
+
+TEST_P(ApplyChangedRomTest, WritesOverTheRomOnlyAsItWasRead) {
+    const TChangedRomCase& c = GetParam();
+    std::vector<std::uint8_t> theirs = fixtures::BuildRom(TGameVersion::Red);
+    const std::string rom = Put("game.gb", theirs);
+    theirs[0x70000] ^= 0xFF; // a byte no edit touches, changed by another program
+    cli::TApplyOptions options;
+    options.rom = rom;
+    options.edits = PutText("edits.json", R"js({"starterLevel": 7})js");
+    if (*c.output)
+        options.output = PathOf(c.output);
+    if (*c.bps)
+        options.bps = PathOf(c.bps);
+    TRomChangedWhileSynced meanwhile(std::filesystem::u8path(rom), theirs);
+    std::ostringstream out, err;
+
+    EXPECT_EQ(cli::RunApply(options, out, err, meanwhile), c.exitCode) << err.str();
+    // The ROM is as the other program left it, whatever apply wrote elsewhere.
+    EXPECT_EQ(Bytes(rom), theirs);
+    if (c.exitCode == 0) {
+        for (const char* name : {c.output, c.bps})
+            if (*name) {
+                EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(PathOf(name))));
+            }
+        return;
+    }
+    EXPECT_EQ(err.str(), "gauntry-cli: Cannot save \"" + rom +
+                             "\": it changed on disk while it was being edited; nothing was "
+                             "written\n");
+    EXPECT_EQ(Files(), std::vector<std::string>({"edits.json", "game.gb"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ApplyChangedRomTest,
+                         ::testing::Values(TChangedRomCase{"InPlace", "", "", 1},
+                                           TChangedRomCase{"ToAnotherFile", "edited.gb", "", 0},
+                                           TChangedRomCase{"PatchOnly", "", "edits.bps", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gauntry::clitest

@@ -203,36 +203,145 @@ TEST(StarterRules, FollowAHacksEvolutionsInEitherDirection) {
     EXPECT_NE(line("Dratini"), line("Charmander"));
 }
 
-// Over many seeds: every species drawn is one the rule lets through, no two from one line, and
-// each of those species is drawn sometimes.
+// The species a draw gives: the three balls, or Yellow's hero's starter and rival's starter.
+std::vector<int> Drawn(const TEditSet& e, TGameVersion version) {
+    if (IsYellow(version))
+        return {*e.heroStarter.species, *e.rivalStarter.species};
+    return {*e.starters[0], *e.starters[1], *e.starters[2]};
+}
+
+// Over many seeds: every species drawn is one the rule lets through, no two from one line, none
+// the rival will carry from a line he carries of his own (Abra's, on this image), and each of
+// the others is drawn sometimes.
 TEST(Randomize, DrawsOnlyAllowedSpeciesOfDifferentLines) {
     for (const TGameVersion version : {TGameVersion::Red, TGameVersion::Yellow}) {
         const TRomImage image(HackedRom(version));
         const TSpeciesLines lines = ReadSpeciesLines(image, version);
+        const std::vector<int> own = RivalOwnLines(image, version, lines);
         for (const TStarterRule rule :
              {TStarterRule::ThreeStage, TStarterRule::Basic, TStarterRule::Any}) {
             const std::set<int> allowed = AsSet(StarterCandidates(lines, rule));
-            std::set<int> seen;
+            std::set<int> seen, seenByRival;
             for (std::uint64_t seed = 0; seed < 400; ++seed) {
                 const TRandomized draw = Randomize(image, version, {seed, rule, 0});
                 ASSERT_FALSE(draw.error) << *draw.error;
-                const TEditSet& e = draw.edits;
-                const std::vector<int> drawn =
-                    IsYellow(version)
-                        ? std::vector<int>{*e.heroStarter.species, *e.rivalStarter.species}
-                        : std::vector<int>{*e.starters[0], *e.starters[1], *e.starters[2]};
+                const std::vector<int> drawn = Drawn(draw.edits, version);
                 std::set<int> drawnLines;
-                for (const int species : drawn) {
-                    EXPECT_EQ(allowed.count(species), 1u) << SpeciesName(species);
-                    drawnLines.insert(lines.line[static_cast<std::size_t>(species)]);
-                    seen.insert(species);
+                for (std::size_t i = 0; i < drawn.size(); ++i) {
+                    const int line = lines.line[static_cast<std::size_t>(drawn[i])];
+                    EXPECT_EQ(allowed.count(drawn[i]), 1u) << SpeciesName(drawn[i]);
+                    drawnLines.insert(line);
+                    seen.insert(drawn[i]);
+                    // Yellow's hero's starter is no species the rival carries.
+                    if (IsYellow(version) && i == 0)
+                        continue;
+                    seenByRival.insert(drawn[i]);
+                    EXPECT_EQ(std::count(own.begin(), own.end(), line), 0)
+                        << SpeciesName(drawn[i]) << ", seed " << seed;
                 }
                 EXPECT_EQ(drawnLines.size(), drawn.size()) << "seed " << seed;
             }
-            if (rule == TStarterRule::ThreeStage)
-                EXPECT_EQ(seen, allowed);
-            else
+            if (rule == TStarterRule::ThreeStage) {
+                EXPECT_EQ(seenByRival,
+                          SpeciesSet({"Bulbasaur", "Charmander", "Squirtle", "Dratini", "Mew"}));
+                // Abra too, as Yellow's hero's starter.
+                if (IsYellow(version)) {
+                    EXPECT_EQ(seen, allowed);
+                }
+            } else {
                 EXPECT_GT(seen.size(), allowed.size() / 2);
+            }
+        }
+    }
+}
+
+// Pidgey's line as the games have it, and so a three-stage line the rival carries (Pidgey at
+// Route 22 (1), Pidgeotto and Pidgeot later); Dratini's line, and on request those of the
+// starters, cut short after one step.
+TBytes RivalsLineRom(TGameVersion version, const std::vector<const char*>& cut) {
+    TBytes rom = fixtures::BuildRom(version);
+    std::uint16_t at = fixtures::SpareEvolutionAddress;
+    const auto put = [&](const char* species, const std::vector<std::uint8_t>& record) {
+        fixtures::PutEvolutionRecord(rom, version, Species(species), record, at);
+        at = static_cast<std::uint16_t>(at + record.size());
+    };
+    std::vector<std::uint8_t> pidgey = fixtures::ByLevel(18, "Pidgeotto");
+    pidgey.push_back(0x00);
+    std::vector<std::uint8_t> pidgeotto = fixtures::ByLevel(36, "Pidgeot");
+    pidgeotto.push_back(0x00);
+    put("Pidgey", pidgey);
+    put("Pidgeotto", pidgeotto);
+    put("Dragonair", {0x00});
+    for (const char* middle : cut)
+        put(middle, {0x00});
+    return rom;
+}
+
+// Three-stage leaves Bulbasaur's, Charmander's, Squirtle's, Pidgey's and Abra's lines here; the
+// rival carries the last two. Red and Blue: each seed draws the three others. Yellow: the
+// hero's starter may be any of the five, the rival's never his own.
+TEST(Randomize, NeverGivesTheRivalALineHeCarriesOfHisOwn) {
+    const std::set<int> starters = SpeciesSet({"Bulbasaur", "Charmander", "Squirtle"});
+    const TRomImage blue(RivalsLineRom(TGameVersion::Blue, {}));
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+        const TRandomized draw =
+            Randomize(blue, TGameVersion::Blue, {seed, TStarterRule::ThreeStage, 0});
+        ASSERT_FALSE(draw.error) << *draw.error;
+        EXPECT_EQ(AsSet(Drawn(draw.edits, TGameVersion::Blue)), starters) << "seed " << seed;
+    }
+
+    const TRomImage yellow(RivalsLineRom(TGameVersion::Yellow, {}));
+    std::set<int> heroes, rivals;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        const TRandomized draw =
+            Randomize(yellow, TGameVersion::Yellow, {seed, TStarterRule::ThreeStage, 0});
+        ASSERT_FALSE(draw.error) << *draw.error;
+        heroes.insert(*draw.edits.heroStarter.species);
+        rivals.insert(*draw.edits.rivalStarter.species);
+    }
+    EXPECT_EQ(heroes, SpeciesSet({"Bulbasaur", "Charmander", "Squirtle", "Pidgey", "Abra"}));
+    EXPECT_EQ(rivals, starters);
+
+    // One line left for Yellow's rival: the hero's starter leaves it to him, whatever the seed.
+    const TRomImage one(RivalsLineRom(TGameVersion::Yellow, {"Ivysaur", "Wartortle"}));
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+        const TRandomized draw =
+            Randomize(one, TGameVersion::Yellow, {seed, TStarterRule::ThreeStage, 0});
+        ASSERT_FALSE(draw.error) << *draw.error;
+        EXPECT_NE(draw.edits.heroStarter.species, Species("Charmander")) << "seed " << seed;
+        EXPECT_EQ(draw.edits.rivalStarter.species, Species("Charmander")) << "seed " << seed;
+    }
+}
+
+// Where the rival's own lines take what the rule leaves, the refusal says so; every seed is
+// refused alike.
+TEST(Randomize, RefusesWhatTheRuleLeavesOnceTheRivalsOwnLinesAreLeftOut) {
+    const struct {
+        TGameVersion version;
+        std::vector<const char*> cut;
+        std::string error;
+    } rows[] = {
+        {TGameVersion::Blue,
+         {"Wartortle"},
+         "The rule \"three-stage\", with the rival's own lines left out, leaves species of only "
+         "2 lines in this ROM (Bulbasaur's and Charmander's), and Pok\xC3\xA9mon Blue needs three "
+         "starters of different lines"},
+        {TGameVersion::Red,
+         {"Ivysaur", "Charmeleon", "Wartortle"},
+         "The rule \"three-stage\", with the rival's own lines left out, leaves no species in "
+         "this ROM"},
+        {TGameVersion::Yellow,
+         {"Ivysaur", "Charmeleon", "Wartortle"},
+         "The rule \"three-stage\", with the rival's own lines left out, leaves no species in "
+         "this ROM for the rival's starter"},
+    };
+    for (const auto& row : rows) {
+        const TRomImage image(RivalsLineRom(row.version, row.cut));
+        for (const std::uint64_t seed : {0u, 1u, 2u}) {
+            const TRandomized draw =
+                Randomize(image, row.version, {seed, TStarterRule::ThreeStage, 0});
+            ASSERT_TRUE(draw.error);
+            EXPECT_EQ(*draw.error, row.error);
         }
     }
 }
@@ -328,6 +437,39 @@ TEST(Randomize, RefusesWhatTheReaderOrTheFollowRefuses) {
             Randomize(TRomImage(row.rom), row.version, {1, TStarterRule::Any, row.percent});
         ASSERT_TRUE(draw.error);
         EXPECT_EQ(*draw.error, row.error);
+    }
+}
+
+// Hundreds of draws, applied: no rival party holds one line twice. Its lines are read apart
+// from the core, from the fixture's own records, whose parties carry Pidgey (a "basic" and
+// "any" species) and Abra (a "three-stage" one) of the rival's own. 40 seeds spread over the
+// 64-bit range, each with one of four level changes, for each game and rule.
+TEST(Randomize, NoDrawGivesARivalPartyOneLineTwice) {
+    const std::array<int, SpeciesCount> line = fixtures::FixtureLines();
+    constexpr int percents[] = {0, -50, 20, 100};
+    for (const TGameVersion version :
+         {TGameVersion::Red, TGameVersion::Blue, TGameVersion::Yellow}) {
+        const TRomImage image = fixtures::BuildImage(version);
+        for (const TStarterRule rule :
+             {TStarterRule::ThreeStage, TStarterRule::Basic, TStarterRule::Any}) {
+            for (std::uint64_t k = 0; k < 40; ++k) {
+                const TRandomizeOptions options{k * 0x9E3779B97F4A7C15u, rule, percents[k % 4]};
+                const TRandomized draw = Randomize(image, version, options);
+                ASSERT_FALSE(draw.error) << *draw.error;
+                for (const TRivalBattle& battle : RivalBattleTable(version)) {
+                    const TRivalParty party = ReadRivalParty(draw.applied.image, battle);
+                    std::set<int> lines;
+                    for (int m = 0; m < battle.size; ++m) {
+                        const int species = party.members[static_cast<std::size_t>(m)].species;
+                        ASSERT_TRUE(species > 0 && species < SpeciesCount);
+                        lines.insert(line[static_cast<std::size_t>(species)]);
+                    }
+                    EXPECT_EQ(lines.size(), static_cast<std::size_t>(battle.size))
+                        << VersionDisplayName(version) << ", " << DrawSummary(options) << ": "
+                        << LocationName(battle.location) << ", case " << battle.caseNumber;
+                }
+            }
+        }
     }
 }
 

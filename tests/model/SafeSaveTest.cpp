@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -626,5 +627,158 @@ INSTANTIATE_TEST_SUITE_P(
                     TSetFaultRow{"SecondRenameFailsAfterTheFirst", TStep::Rename, 2, 1},
                     TSetFaultRow{"LastRenameFailsAfterTwo", TStep::Rename, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a change by another program while the file is saved ---------------------------------
+
+// The real file system, but another program acts on the target at one step of the save: while
+// the new content is synced, or at the very read that compares the target before the rename.
+class TChangedMeanwhile : public TFileSystem {
+public:
+    enum class TWhen { Sync, CompareRead };
+    TChangedMeanwhile(TWhen when, std::function<void()> change)
+        : when_(when), change_(std::move(change)) {}
+
+    int Sync(int fd) override {
+        Act(TWhen::Sync);
+        return TFileSystem::Sync(fd);
+    }
+    int OpenRead(const std::string& path) override {
+        Act(TWhen::CompareRead);
+        return TFileSystem::OpenRead(path);
+    }
+
+private:
+    void Act(TWhen when) {
+        if (when == when_ && change_) {
+            change_();
+            change_ = nullptr;
+        }
+    }
+    TWhen when_;
+    std::function<void()> change_;
+};
+
+using TWhen = TChangedMeanwhile::TWhen;
+
+struct TChangeRow {
+    const char* name;
+    TWhen when;
+    // What the other program does to the file; returns what the folder then holds under its
+    // name (nothing: no file).
+    std::function<std::optional<std::vector<std::uint8_t>>(const fs::path&)> change;
+    const char* reason; // nullptr: the save goes through
+};
+
+class SaveChangedTest : public testing::TestWithParam<TChangeRow> {};
+
+// The save compares the file with the content it was read with right before the rename: a
+// change made after the reader last looked is kept, and nothing is written over it.
+TEST_P(SaveChangedTest, WritesOnlyOverTheContentItRead) {
+    fixtures::TTempDir dir;
+    const std::vector<std::uint8_t> read = fixtures::BuildRom(TGameVersion::Red);
+    const fs::path path = dir.Write("game.gb", read);
+    std::optional<std::vector<std::uint8_t>> theirs = read;
+    TChangedMeanwhile meanwhile(GetParam().when, [&] { theirs = GetParam().change(path); });
+    const TRomImage image = EditedRed();
+    const std::string name = path.u8string();
+    try {
+        SaveWholeFile(name, image.Bytes(), read, meanwhile);
+        EXPECT_EQ(GetParam().reason, nullptr) << "saved over another program's change";
+        EXPECT_EQ(fixtures::ReadFile(path), image.Bytes());
+    } catch (const TRomError& error) {
+        ASSERT_NE(GetParam().reason, nullptr) << error.what();
+        EXPECT_NE(dynamic_cast<const TFileChangedError*>(&error), nullptr) << error.what();
+        EXPECT_EQ(error.Path(), name);
+        EXPECT_NE(std::string(error.what()).find("\"" + name + "\""), std::string::npos);
+        EXPECT_NE(error.Reason().find(GetParam().reason), std::string::npos) << error.Reason();
+        ASSERT_EQ(fs::exists(path), theirs.has_value());
+        if (theirs) {
+            EXPECT_EQ(fixtures::ReadFile(path), *theirs);
+        }
+    }
+    for (const std::string& entry : Listing(dir.Path()))
+        EXPECT_EQ(entry.find(".gauntry-"), std::string::npos) << "left behind: " << entry;
+}
+
+std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> bytes, std::size_t at,
+                                   std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SaveChangedTest,
+    testing::Values(TChangeRow{"Unchanged", TWhen::CompareRead,
+                               [](const fs::path& path) { return fixtures::ReadFile(path); },
+                               nullptr},
+                    // One byte far from any site, written into the file as a hex editor does.
+                    TChangeRow{"OneByteInPlaceRightBeforeTheRename", TWhen::CompareRead,
+                               [](const fs::path& path) {
+                                   const auto bytes =
+                                       WithByte(fixtures::ReadFile(path), 0x70000, 0x5A);
+                                   std::FILE* file = std::fopen(path.string().c_str(), "r+b");
+                                   std::fseek(file, 0x70000, SEEK_SET);
+                                   std::fputc(0x5A, file);
+                                   std::fclose(file);
+                                   return std::optional(bytes);
+                               },
+                               "changed on disk while it was being edited"},
+                    // A build or another editor's safe save: a new file renamed over it.
+                    TChangeRow{"ReplacedByRenameWhileSynced", TWhen::Sync,
+                               [](const fs::path& path) {
+                                   const auto bytes =
+                                       WithByte(fixtures::ReadFile(path), 0x1D203, 7);
+                                   fixtures::WriteFile(path.string() + ".new", bytes);
+                                   fs::rename(path.string() + ".new", path);
+                                   return std::optional(bytes);
+                               },
+                               "changed on disk while it was being edited"},
+                    TChangeRow{"GrewByOneByte", TWhen::CompareRead,
+                               [](const fs::path& path) {
+                                   auto bytes = fixtures::ReadFile(path);
+                                   bytes.push_back(0);
+                                   fixtures::WriteFile(path, bytes);
+                                   return std::optional(bytes);
+                               },
+                               "changed on disk"},
+                    TChangeRow{"CutShort", TWhen::CompareRead,
+                               [](const fs::path& path) {
+                                   auto bytes = fixtures::ReadFile(path);
+                                   bytes.resize(bytes.size() / 2);
+                                   fixtures::WriteFile(path, bytes);
+                                   return std::optional(bytes);
+                               },
+                               "changed on disk"},
+                    TChangeRow{"Removed", TWhen::CompareRead,
+                               [](const fs::path& path) {
+                                   fs::remove(path);
+                                   return std::optional<std::vector<std::uint8_t>>();
+                               },
+                               "removed or renamed while it was being edited"},
+                    TChangeRow{"RenamedAway", TWhen::Sync,
+                               [](const fs::path& path) {
+                                   fs::rename(path, path.parent_path() / "moved.gb");
+                                   return std::optional<std::vector<std::uint8_t>>();
+                               },
+                               "removed or renamed while it was being edited"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// apply -o --ips --bps writes several files as one: a ROM that changed keeps every other
+// file from being written too.
+TEST(SaveFiles, AChangedTargetKeepsEveryFileFromBeingWritten) {
+    fixtures::TTempDir dir;
+    const std::vector<std::uint8_t> read = fixtures::BuildRom(TGameVersion::Red);
+    const fs::path rom = dir.Write("game.gb", read);
+    const std::vector<std::uint8_t> edited = EditedRed().Bytes();
+    const std::vector<std::uint8_t> patch = {'B', 'P', 'S', '1'};
+    const std::vector<std::uint8_t> theirs = WithByte(read, 0x70000, 0x5A);
+    TChangedMeanwhile meanwhile(TWhen::Sync, [&] { fixtures::WriteFile(rom, theirs); });
+    EXPECT_THROW(
+        SaveFiles({{rom.u8string(), &edited, &read}, {(dir / "edits.bps").u8string(), &patch}},
+                  meanwhile),
+        TFileChangedError);
+    EXPECT_EQ(fixtures::ReadFile(rom), theirs);
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"game.gb"});
+}
 
 } // namespace

@@ -496,8 +496,20 @@ struct TMeddleRow {
 };
 
 const TMeddleRow MeddleRows[] = {
-    // The tool holds the whole image, so it writes the file anew: nothing is lost.
-    {"RomDeleted", [](const fs::path& rom) { fs::remove(rom); }, 0, {}},
+    // Another program's change, or its removal of the file, is never undone: nothing is
+    // written, and the message says why.
+    {"RomChangedInPlace",
+     [](const fs::path& rom) {
+         std::vector<std::uint8_t> bytes = fixtures::ReadFile(rom);
+         bytes[0x70000] ^= 0xFF;
+         fixtures::WriteFile(rom, bytes);
+     },
+     1,
+     {"changed on disk while it was being edited; nothing was written"}},
+    {"RomDeleted",
+     [](const fs::path& rom) { fs::remove(rom); },
+     1,
+     {"removed or renamed while it was being edited"}},
     {"RomMadeReadOnly",
      [](const fs::path& rom) { fs::permissions(rom, fs::perms(0444)); },
      1,

@@ -175,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowOpenTest, ::testing::ValuesIn(OpenRows),
 
 // ---- Save, after the file changed under the window -------------------------------------------
 
-enum class TSaved { Written, Refused };
+// Written, or refused with an error; or, where the file is no longer the one opened, kept
+// apart: a warning, then Save asks before it writes there again (a file that is gone, Yes) or
+// asks for another place (cancelled).
+enum class TSaved { Written, Refused, WrittenOnceAsked, KeptApart };
 
 struct TSaveRow {
     const char* name;
@@ -197,15 +200,15 @@ const TSaveRow SaveRows[] = {
      [](const fs::path& rom) { fs::permissions(rom, fs::perms(0444)); }, TSaved::Refused,
      "the file is read-only", [](const fs::path& rom) { fs::permissions(rom, fs::perms(0644)); },
      "game.gb"},
-    // The window holds the whole image, so it writes the file anew: nothing is lost.
-    {"DeletedAfterOpen", RedGame, [](const fs::path& rom) { fs::remove(rom); }, TSaved::Written,
-     nullptr, nullptr, "game.gb"},
+    // Another program removed it: written anew once the user says so.
+    {"DeletedAfterOpen", RedGame, [](const fs::path& rom) { fs::remove(rom); },
+     TSaved::WrittenOnceAsked, "is no longer there", nullptr, "game.gb"},
     {"ReplacedByAFolderAfterOpen", RedGame,
      [](const fs::path& rom) {
          fs::remove(rom);
          fs::create_directory(rom);
      },
-     TSaved::Refused, "it is a folder, not a file", [](const fs::path& rom) { fs::remove(rom); },
+     TSaved::KeptApart, "it is a folder, not a file", [](const fs::path& rom) { fs::remove(rom); },
      "game.gb"},
     // The link stays a link; the file it names takes the edits.
     {"LinkToARom",
@@ -249,11 +252,19 @@ TEST_P(WindowSaveTest, WritesTheEditsOrKeepsThemAndTheFile) {
     row.meddle(rom);
     const TFolderState before = Capture(folder.Path());
 
+    w.dialogs.answers = {true};
     w.Save();
 
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
-    const TMessage& message = w.dialogs.shown[0];
-    if (row.outcome == TSaved::Written) {
+    const std::size_t shown = row.outcome == TSaved::WrittenOnceAsked ? 3 : 1;
+    ASSERT_EQ(w.dialogs.shown.size(), shown) << Text(w.dialogs.shown[0].text);
+    if (shown > 1) {
+        EXPECT_EQ(w.dialogs.shown[0].kind, Kind::Warning);
+        EXPECT_TRUE(w.dialogs.shown[0].text.contains(QString::fromUtf8(row.reason)))
+            << Text(w.dialogs.shown[0].text);
+        EXPECT_EQ(w.dialogs.shown[1].kind, Kind::Question);
+    }
+    const TMessage& message = w.dialogs.shown.back();
+    if (row.outcome == TSaved::Written || row.outcome == TSaved::WrittenOnceAsked) {
         EXPECT_EQ(message.kind, Kind::Information) << Text(message.text);
         EXPECT_EQ(fixtures::ReadFile(written), EditedRed());
         if (fs::is_symlink(fs::symlink_status(rom))) {
@@ -268,8 +279,9 @@ TEST_P(WindowSaveTest, WritesTheEditsOrKeepsThemAndTheFile) {
         return;
     }
 
-    // Refused: the error, never the confirmation; the file and the folder as they were.
-    EXPECT_EQ(message.kind, Kind::Error);
+    // Refused: the error (or kept apart: the warning), never the confirmation; the file and
+    // the folder as they were.
+    EXPECT_EQ(message.kind, row.outcome == TSaved::KeptApart ? Kind::Warning : Kind::Error);
     EXPECT_TRUE(message.text.contains(QLatin1Char('"') + PathText(rom) + QLatin1Char('"')))
         << Text(message.text);
     EXPECT_TRUE(message.text.contains(QString::fromUtf8(row.reason))) << Text(message.text);
@@ -280,9 +292,10 @@ TEST_P(WindowSaveTest, WritesTheEditsOrKeepsThemAndTheFile) {
     EXPECT_EQ(w.FirstBattleLevel(), 42);
     row.mend(rom);
     w.dialogs.shown.clear();
+    w.dialogs.answers = {true};
     w.Save();
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
-    EXPECT_EQ(w.dialogs.shown[0].kind, Kind::Information) << Text(w.dialogs.shown[0].text);
+    ASSERT_FALSE(w.dialogs.shown.empty());
+    EXPECT_EQ(w.dialogs.shown.back().kind, Kind::Information) << Text(w.dialogs.shown[0].text);
     EXPECT_EQ(fixtures::ReadFile(written), EditedRed());
 }
 

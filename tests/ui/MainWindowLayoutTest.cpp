@@ -282,8 +282,10 @@ private slots:
                  (QList<QAction*>{w->Main<QAction>("mnuOpen"),
                                   w->Main<QMenu>("mnuOpenRecent")->menuAction(),
                                   w->Main<QAction>("mnuSave"), w->Main<QAction>("mnuSaveAs"),
-                                  w->Main<QAction>("mnuExportPatch"), w->Main<QAction>("mnuBreak"),
-                                  w->Main<QAction>("mnuQuit")}));
+                                  w->Main<QAction>("mnuExportPatch"), file->actions().at(5),
+                                  w->Main<QAction>("mnuPlay"), w->Main<QAction>("mnuPlaySettings"),
+                                  w->Main<QAction>("mnuBreak"), w->Main<QAction>("mnuQuit")}));
+        QVERIFY(file->actions().at(5)->isSeparator());
         QCOMPARE(help->actions(), QList<QAction*>{w->Main<QAction>("mnuAbout")});
 
         const struct {
@@ -296,6 +298,8 @@ private slots:
             {"mnuSave", "Save ROM", QKeySequence(Qt::CTRL | Qt::Key_S), true},
             {"mnuSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false},
             {"mnuExportPatch", "&Export Patch...", QKeySequence(Qt::CTRL | Qt::Key_E), false},
+            {"mnuPlay", "&Play in Emulator", QKeySequence(Qt::Key_F5), false},
+            {"mnuPlaySettings", "Play &Settings...", QKeySequence(), false},
             {"mnuClearRecent", "&Clear Menu", QKeySequence(), false},
             {"mnuBreak", "", QKeySequence(), false},
             {"mnuQuit", "Quit", QKeySequence(Qt::ALT | Qt::Key_F4), true},

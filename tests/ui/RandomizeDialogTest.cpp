@@ -55,7 +55,8 @@ private slots:
         QCOMPARE(Child<QComboBox>("cmbRule")->currentText(), QStringLiteral("basic"));
         QCOMPARE(Child<QSpinBox>("txtRivalLevels")->value(), -20);
         QCOMPARE(Child<QLabel>("lblRuleMeaning")->text(),
-                 QStringLiteral("Species that no other evolves into."));
+                 QStringLiteral("Species that no other evolves into. The lines of the rival's own "
+                                "Pokémon are left out (on Yellow, for his starter only)."));
         QCOMPARE(Focused(), static_cast<QWidget*>(Seed()));
         const TRandomizeOptions shown = dialog->Options();
         QCOMPARE(shown.seed, std::uint64_t(1234));

@@ -326,11 +326,21 @@ private slots:
             w->frmMain->SetFileSystem(refusing);
         else
             fs::remove_all(folder);
+#ifdef Q_OS_WIN
+        // The window watches the file, which Windows does through its folder: the folder is
+        // removed only once the watch has let it go.
+        if (fs::exists(folder))
+            QSKIP("Windows keeps the folder of a watched file until the watch ends");
+#endif
+        // Where the file is gone, Save first says so and asks whether to write it there again.
+        w->dialogs.answers = {true, true};
         w->frmMain->mnuSaveClick();
 
-        QCOMPARE(w->dialogs.shown.size(), std::size_t(1)); // the error, never the confirmation
-        const TShownMessage& error = w->dialogs.shown[0];
-        QCOMPARE(error.kind, TShownMessage::Kind::Error);
+        // The error, never the confirmation.
+        QCOMPARE(w->dialogs.Shown(TShownMessage::Kind::Information).size(), std::size_t(0));
+        const auto errors = w->dialogs.Shown(TShownMessage::Kind::Error);
+        QCOMPARE(errors.size(), std::size_t(1));
+        const TShownMessage& error = errors.front();
         QVERIFY2(error.text.contains(path), qPrintable(error.text));
         const QString reason = failure == QStringLiteral("rename refused")
                                    ? QStringLiteral("Permission denied")

@@ -78,6 +78,46 @@ private slots:
         QCOMPARE(fixtures::ReadFile(path.toStdString()), applied.image.Bytes());
     }
 
+    // Starters the user picks stand even where the rival then holds one line twice: the first
+    // status panel names the first such party (whole in its tooltip) and keeps its width, Undo
+    // gives the panel back its words, Redo names the party again, and picking a battle puts its
+    // offset in the note's place.
+    void aPartyWithOneLineTwiceIsNamedInTheStatusBar() {
+        OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
+        QLabel* panel = w->frmMain->StatusPanel(1);
+        const QString before = panel->text();
+        const int width = panel->width();
+        PickStarters(*w, "Pidgey", "Squirtle", "Bulbasaur");
+        auto* undo = w->Main<QAction>("mnuUndo");
+        w->Main<QAction>("mnuRivalFollows")->trigger();
+
+        const QString note = QStringLiteral("Route 22 (1), case 3: the rival holds two Pidgey");
+        const auto noteShown = [&] {
+            const QString text = panel->text();
+            // Cut short with an ellipsis where the panel is too narrow for it.
+            return (text == note ||
+                    (text.endsWith(QChar(0x2026)) && note.startsWith(text.chopped(1)))) &&
+                   panel->toolTip() == note && panel->accessibleDescription() == note;
+        };
+        QVERIFY2(noteShown(), qPrintable(panel->text() + QStringLiteral(" / ") + panel->toolTip()));
+        QCOMPARE(panel->width(), width);
+        QCOMPARE(undo->text(), QStringLiteral("&Undo The Rival Follows the Starters"));
+
+        undo->trigger();
+        QCOMPARE(panel->text(), before);
+        QCOMPARE(panel->toolTip(), QString());
+        w->Main<QAction>("mnuRedo")->trigger();
+        QVERIFY(noteShown());
+        ShowBattle(*w, 0, 3);
+        QCOMPARE(w->Main<QComboBox>("cmbRival2")->currentText(), QStringLiteral("Pidgey"));
+        QVERIFY(panel->text().startsWith(QStringLiteral("Battle Data Offset: $")));
+        QCOMPARE(panel->toolTip(), QString());
+
+        // Run again, it changes nothing and names the party again.
+        w->Main<QAction>("mnuRivalFollows")->trigger();
+        QVERIFY(noteShown());
+    }
+
     void evolutionDataThatCannotBeTrustedIsRefusedAndChangesNothing() {
         TBytes rom = fixtures::BuildRom(TGameVersion::Red);
         const std::size_t pointer = 0x3B05C + 2 * (SpeciesToIndex(SpeciesNamed("Eevee")) - 1);

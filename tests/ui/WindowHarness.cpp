@@ -67,6 +67,15 @@ TUnsavedAnswer TRecordingDialogs::AskSaveEdits(QWidget*, const QString& text) {
     return answer;
 }
 
+TBothChangedAnswer TRecordingDialogs::AskBothChanged(QWidget*, const QString& text) {
+    bothChangedAsked.push_back(text);
+    if (bothChangedAnswers.empty())
+        return TBothChangedAnswer::Cancel;
+    const TBothChangedAnswer answer = bothChangedAnswers.front();
+    bothChangedAnswers.pop_front();
+    return answer;
+}
+
 namespace {
 
 template <typename T> std::optional<T> Take(std::deque<T>& answers) {
@@ -93,6 +102,14 @@ std::optional<TRandomizeOptions>
 TRecordingDialogs::AskRandomize(QWidget*, const TRandomizeOptions& suggested) {
     drawsSuggested.push_back(suggested);
     return Take(draws);
+}
+
+std::optional<TEmulatorChoice> TRecordingDialogs::AskEmulator(QWidget*,
+                                                              const TEmulatorChoice& suggested,
+                                                              const QString& copiesFolder) {
+    emulatorsSuggested.push_back(suggested);
+    copyFoldersShown.push_back(copiesFolder);
+    return Take(emulators);
 }
 
 bool TRecordingDialogs::OpenAddress(const QUrl& address) {

@@ -43,11 +43,17 @@ public:
     // The question before edits are dropped: no answer left means Discard, so that a test
     // that does not care goes on as the window did before it asked.
     std::deque<TUnsavedAnswer> unsavedAnswers;
+    // The question when another program changed values the window changes too: no answer
+    // left means Cancel.
+    std::deque<TBothChangedAnswer> bothChangedAnswers;
     // Save As and Export Patch: no path left means the user cancels.
     std::deque<QString> saveRomPaths;
     std::deque<QString> patchPaths;
     // Edit, Randomize...: no draw left means the user cancels.
     std::deque<TRandomizeOptions> draws;
+    // File, Play Settings... and the first Play in Emulator: no program left means the user
+    // cancels.
+    std::deque<TEmulatorChoice> emulators;
     // Run while a warning or an information box is up, before the user closes it.
     std::function<void()> whileWarned;
     std::function<void()> whileInformed;
@@ -58,9 +64,12 @@ public:
     std::vector<TShownMessage> shown;
     std::vector<QUrl> addresses;
     std::vector<QString> unsavedAsked;
+    std::vector<QString> bothChangedAsked;
     std::vector<QString> saveRomPathsSuggested;
     std::vector<QString> patchPathsSuggested;
     std::vector<TRandomizeOptions> drawsSuggested;
+    std::vector<TEmulatorChoice> emulatorsSuggested;
+    std::vector<QString> copyFoldersShown;
 
     std::optional<QString> AskRomPath(QWidget* parent) override;
     void Warn(QWidget* parent, const QString& text) override;
@@ -68,10 +77,13 @@ public:
     void ReportError(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
     TUnsavedAnswer AskSaveEdits(QWidget* parent, const QString& text) override;
+    TBothChangedAnswer AskBothChanged(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveRomPath(QWidget* parent, const QString& suggested) override;
     std::optional<QString> AskPatchPath(QWidget* parent, const QString& suggested) override;
     std::optional<TRandomizeOptions> AskRandomize(QWidget* parent,
                                                   const TRandomizeOptions& suggested) override;
+    std::optional<TEmulatorChoice> AskEmulator(QWidget* parent, const TEmulatorChoice& suggested,
+                                               const QString& copiesFolder) override;
     bool OpenAddress(const QUrl& address) override;
 
     // The messages of one kind, in the order shown.
