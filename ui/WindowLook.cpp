@@ -23,23 +23,25 @@ QString CopyrightNotice() {
 }
 
 QFont WindowFont() {
-    // Carlito is asked for only where Calibri is missing. The carried one joins the
-    // application's fonts (about 0.3 ms) only where the system has neither.
-    static const bool carlito = [] {
-        for (const QString& listed : QFontDatabase::families())
-            for (const QLatin1String family : {"Calibri"_L1, "Carlito"_L1})
+    // Calibri where the system has it, else its metric twin Carlito: the system's, or the
+    // carried one, which joins the application's fonts (about 0.3 ms) only where the system has
+    // neither. Asked for by the name the system has: asked for as Calibri, Carlito costs a
+    // second font lookup and fallback list at the window's first text.
+    static const QString family = [] {
+        const QStringList listed = QFontDatabase::families();
+        for (const QLatin1String wanted : {"Calibri"_L1, "Carlito"_L1})
+            for (const QString& name : listed)
                 // A family that several foundries make is listed as "Family [Foundry]".
-                if (listed.compare(family, Qt::CaseInsensitive) == 0 ||
-                    (listed.startsWith(family, Qt::CaseInsensitive) &&
-                     QStringView(listed).mid(family.size()).startsWith(u" [")))
-                    return true;
+                if (name.compare(wanted, Qt::CaseInsensitive) == 0 ||
+                    (name.startsWith(wanted, Qt::CaseInsensitive) &&
+                     QStringView(name).mid(wanted.size()).startsWith(u" [")))
+                    return QString(wanted);
         InitUiResources();
-        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Carlito-Regular.ttf")) >=
-               0;
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Carlito-Regular.ttf")) >= 0
+                   ? QStringLiteral("Carlito")
+                   : QStringLiteral("Calibri");
     }();
-    QFont font(QStringLiteral("Calibri"));
-    if (carlito)
-        font.setFamilies(QStringList{QStringLiteral("Calibri"), QStringLiteral("Carlito")});
+    QFont font(family);
     font.setPixelSize(13);
     return font;
 }

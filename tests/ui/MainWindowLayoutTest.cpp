@@ -34,6 +34,17 @@
 using namespace gauntry;
 using namespace gauntry::testing;
 
+namespace {
+
+// The family the window asks for: Calibri, or where the system lacks it, Carlito.
+QString WindowFamily() {
+    const QString family = WindowFont().family();
+    return family == QStringLiteral("Calibri") || family == QStringLiteral("Carlito") ? family
+                                                                                      : QString();
+}
+
+} // namespace
+
 class MainWindowLayoutTest : public QObject {
     Q_OBJECT
 
@@ -376,7 +387,7 @@ private slots:
         for (QWidget* widget :
              {static_cast<QWidget*>(w->frmMain.get()), w->Main<QWidget>("cmbRival3"),
               w->Main<QWidget>("Label19"), w->Main<QWidget>("GroupBox12")}) {
-            QCOMPARE(widget->font().family(), QStringLiteral("Calibri"));
+            QCOMPARE(widget->font().family(), WindowFamily());
             QCOMPARE(widget->font().pixelSize(), 13);
         }
     }
@@ -387,7 +398,7 @@ private slots:
         combo->showPopup();
         const QFont shown = combo->view()->font();
         combo->hidePopup();
-        QCOMPARE(shown.family(), QStringLiteral("Calibri"));
+        QCOMPARE(shown.family(), WindowFamily());
         QCOMPARE(shown.pixelSize(), 13);
         QCOMPARE(QFontInfo(shown).family(), QFontInfo(combo->font()).family());
     }
