@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Emulator.h"
 
+#include "PathText.h"
+
 #include "GauntryConfig.h"
 
 #include <QCoreApplication>
@@ -21,10 +23,6 @@
 namespace gauntry {
 
 namespace {
-
-QString Quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
 
 bool IsPath(const QString& program) {
     return program.contains(QLatin1Char('/')) || program.contains(QDir::separator());

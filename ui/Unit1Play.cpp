@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 
+#include "PathText.h"
 #include "PlaySession.h"
 #include "UserDialogs.h"
 
@@ -19,10 +20,6 @@ namespace {
 // The emulator, kept between runs.
 const QString PlayProgramKey = QStringLiteral("playProgram");
 const QString PlayArgumentsKey = QStringLiteral("playArguments");
-
-QString Quoted(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
 
 } // namespace
 
