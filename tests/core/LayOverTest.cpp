@@ -197,8 +197,6 @@ TEST_P(LayOverTest, KeepsBothChangesAndNamesTheValuesBothChanged) {
     }
 }
 
-const auto Nothing = [](TRomImage&) {};
-
 template <typename... TChanges> TChange Both(TChanges... changes) {
     return [=](TRomImage& image) { (changes(image), ...); };
 }
