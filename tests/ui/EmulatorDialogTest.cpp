@@ -4,6 +4,8 @@
 // any control, Escape cancels, and no program is no choice. Its text says where the copies go
 // and that battery saves beside them go with them.
 
+#include "DialogTesting.h"
+
 #include "ui/EmulatorDialog.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 using namespace gauntry;
+using namespace gauntry::testing;
 
 class EmulatorDialogTest : public QObject {
     Q_OBJECT
@@ -25,17 +28,10 @@ private:
     const TEmulatorChoice suggested{QStringLiteral("/usr/games/mgba-qt"),
                                     QStringLiteral("-C \"volume=0\"")};
 
-    template <typename T> T* Child(const char* name) const {
-        auto* found = dialog->findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T* Child(const char* name) const { return DialogChild<T>(*dialog, name); }
     QLineEdit* Program() const { return Child<QLineEdit>("txtProgram"); }
-    QPushButton* Ok() const {
-        return Child<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok);
-    }
-    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QPushButton* Ok() const { return OkButton(*dialog); }
+    QWidget* Focused() const { return FocusedControl(); }
 
 private slots:
     void init() {
@@ -74,13 +70,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, label);
         QFETCH(int, key);
-        auto* widget = dialog->findChild<QWidget*>(control);
-        QVERIFY(widget);
-        QVERIFY(!widget->accessibleName().isEmpty());
-        QCOMPARE(dialog->findChild<QLabel*>(label)->buddy(), widget);
-        Child<QPushButton>("btnBrowse")->setFocus();
-        QTest::keyClick(Focused(), static_cast<Qt::Key>(key), Qt::AltModifier);
-        QCOMPARE(Focused(), widget);
+        CheckLabelledControl(*dialog, control, label, key, Child<QPushButton>("btnBrowse"));
     }
 
     void tabGoesThroughTheControlsInOrder() {

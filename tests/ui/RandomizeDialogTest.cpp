@@ -3,6 +3,8 @@
 // label that takes its mnemonic; Tab in order; a seed field that takes only seeds; Enter takes
 // the draw, Escape cancels it.
 
+#include "DialogTesting.h"
+
 #include "ui/RandomizeDialog.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 using namespace gauntry;
+using namespace gauntry::testing;
 
 class RandomizeDialogTest : public QObject {
     Q_OBJECT
@@ -22,23 +25,10 @@ class RandomizeDialogTest : public QObject {
 private:
     std::unique_ptr<TRandomizeDialog> dialog;
 
-    template <typename T> T* Child(const char* name) const {
-        auto* found = dialog->findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T* Child(const char* name) const { return DialogChild<T>(*dialog, name); }
     QLineEdit* Seed() const { return Child<QLineEdit>("txtSeed"); }
-    QPushButton* Ok() const {
-        return Child<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok);
-    }
-    QWidget* Focused() const {
-        QWidget* focused = QApplication::focusWidget();
-        // A spin box's own line edit stands for the spin box.
-        if (focused && qobject_cast<QAbstractSpinBox*>(focused->parentWidget()))
-            return focused->parentWidget();
-        return focused;
-    }
+    QPushButton* Ok() const { return OkButton(*dialog); }
+    QWidget* Focused() const { return FocusedControl(); }
     void Show(const TRandomizeOptions& suggested) {
         dialog = std::make_unique<TRandomizeDialog>(suggested);
         dialog->show();
@@ -80,13 +70,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, label);
         QFETCH(int, key);
-        auto* widget = dialog->findChild<QWidget*>(control);
-        QVERIFY(widget);
-        QVERIFY(!widget->accessibleName().isEmpty());
-        QCOMPARE(dialog->findChild<QLabel*>(label)->buddy(), widget);
-        Child<QPushButton>("btnNewSeed")->setFocus();
-        QTest::keyClick(Focused(), static_cast<Qt::Key>(key), Qt::AltModifier);
-        QCOMPARE(Focused(), widget);
+        CheckLabelledControl(*dialog, control, label, key, Child<QPushButton>("btnNewSeed"));
     }
 
     void tabGoesThroughTheControlsInOrder() {
