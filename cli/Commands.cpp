@@ -3,6 +3,7 @@
 
 #include "PngFile.h"
 #include "RomDocument.h"
+#include "core/ApplyDocument.h"
 #include "core/ApplyEdits.h"
 #include "core/LayOver.h"
 #include "core/Messages.h"
@@ -254,40 +255,19 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err,
         const TOpenedRom rom = LoadRom(options.rom, {});
 
         const std::vector<std::uint8_t> text = ReadEdits(options.edits);
-        const TParsedEdits parsed = ParseEdits(
-            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rom.version);
-        if (parsed.error)
-            throw TCommandFailure{ExitUsageError, "Invalid edits in " + EditsName(options.edits) +
-                                                      ": " + DescribeEditError(*parsed.error)};
-
-        if (rom.layout.status == TLayoutStatus::Unknown) {
-            const std::string why = UnknownLayoutWarning(rom.version, rom.layout);
-            if (!options.force)
-                throw TCommandFailure{ExitUnknownLayout, "Refusing to apply the edits to " +
-                                                             Quoted(options.rom) + ": " + why +
-                                                             " Use --force to write anyway."};
-            err << "gauntry-cli: Warning: " << Quoted(options.rom) << ": " << why
-                << " Writing anyway (--force).\n";
-        }
-
-        TAppliedEdits applied = ApplyEdits(rom.image, rom.version, parsed.edits);
-        if (applied.error)
-            throw TCommandFailure{ExitUsageError, "Refusing the edits in " +
-                                                      EditsName(options.edits) + ": " +
-                                                      *applied.error};
+        TDocumentApplied document =
+            ApplyDocument(rom, Quoted(options.rom),
+                          std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                          EditsName(options.edits), options.force);
+        if (document.refusal)
+            throw TCommandFailure{*document.refusal == TApplyRefusal::UnknownLayout
+                                      ? ExitUnknownLayout
+                                      : ExitUsageError,
+                                  document.error};
+        for (const std::string& warning : document.warnings)
+            err << "gauntry-cli: Warning: " << warning << "\n";
+        const TAppliedEdits& applied = document.applied;
         const TRomImage& edited = applied.image;
-        if (!IsYellow(rom.version)) {
-            const auto starters = ReadStarterSites(edited, rom.version).starters;
-            if (const auto equal = EqualStarters(starters)) {
-                const std::string why = EqualStartersWarning(
-                    *equal, starters[static_cast<std::size_t>(equal->first - 1)]);
-                if (!options.force)
-                    throw TCommandFailure{ExitUsageError,
-                                          "Refusing the edits in " + EditsName(options.edits) +
-                                              ": " + why + " Use --force to write anyway."};
-                err << "gauntry-cli: Warning: " << why << " Writing anyway (--force).\n";
-            }
-        }
 
         for (const std::string& note : applied.notes)
             err << "gauntry-cli: " << note << "\n";

@@ -21,14 +21,6 @@ std::string Hex(std::uint32_t value, int digits) {
     return text;
 }
 
-TJson SpeciesValue(int position) {
-    return position == NoSpecies ? TJson(nullptr) : TJson(std::string(SpeciesName(position)));
-}
-
-TJson MemberValue(int species, std::uint8_t level) {
-    return TJson{{"species", SpeciesValue(species)}, {"level", level}};
-}
-
 // A species for people; for a byte in no catalogue entry, the byte itself.
 std::string SpeciesText(int position, std::optional<std::uint8_t> stored) {
     if (position != NoSpecies)
@@ -53,57 +45,6 @@ std::string CaseText(int caseNumber) {
 }
 
 } // namespace
-
-std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
-    TJson document;
-    document["format"] = 1;
-    document["game"] = std::string(VersionDisplayName(version));
-    document["layout"] = TJson{{"status", std::string(LayoutStatusName(layout.status))},
-                               {"differing", layout.differing},
-                               {"checked", layout.checked}};
-    if (IsYellow(version)) {
-        const TYellowOpening opening = ReadYellowOpeningSites(image);
-        document["yellowOpening"] = TJson{
-            {"oakCatches", MemberValue(opening.oakCatch.species, opening.oakCatch.level)},
-            {"following", SpeciesValue(opening.following)},
-            {"heroStarter", MemberValue(opening.heroStarter.species, opening.heroStarter.level)},
-            {"rivalStarter", MemberValue(opening.rivalStarter.species, opening.rivalStarter.level)},
-        };
-    } else {
-        const TRedBlueStarters starters = ReadStarterSites(image, version);
-        TJson names = TJson::array();
-        for (const int starter : starters.starters)
-            names.push_back(SpeciesValue(starter));
-        document["starters"] = names;
-        TJson firstBattle = TJson::array();
-        for (const TLevelSpecies& member : starters.firstBattle)
-            firstBattle.push_back(MemberValue(member.species, member.level));
-        document["firstRivalBattle"] = firstBattle;
-        document["starterLevel"] = starters.starterLevel;
-        TJson lab = TJson::object();
-        for (const TLabRegionState& region : ReadStarterLab(image, version))
-            lab[std::string(LabRegionKey(region.region))] =
-                std::string(LabStatusName(region.status));
-        document["lab"] = lab;
-    }
-    TJson battles = TJson::array();
-    for (const TRivalBattle& battle : RivalBattleTable(version)) {
-        const TRivalParty party = ReadRivalParty(image, battle);
-        TJson members = TJson::array();
-        for (int k = 0; k < party.size; ++k) {
-            const TLevelSpecies& member = party.members[static_cast<std::size_t>(k)];
-            members.push_back(MemberValue(member.species, member.level));
-        }
-        battles.push_back(TJson{
-            {"location", std::string(LocationName(battle.location))},
-            {"case", battle.caseNumber == NoCase ? TJson(nullptr) : TJson(battle.caseNumber)},
-            {"offset", battle.offset},
-            {"party", members},
-        });
-    }
-    document["rivalBattles"] = battles;
-    return FormatJson(document);
-}
 
 std::string LayoutSummary(const TLayoutReport& layout) {
     switch (layout.status) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What `gauntry-cli show` and `export` say about an image: every editable value, read through
-// the model's readers, as a summary for people or as the JSON document that `apply` takes back.
+// What `gauntry-cli show` says about an image: every editable value, read through the model's
+// readers, as a summary for people. The JSON document that `export` writes is the core's
+// (core/json/ExportDocument.h).
 
+#include "core/json/ExportDocument.h"
 #include "model/GameVersion.h"
 #include "model/LayoutCheck.h"
 #include "model/RomImage.h"
@@ -11,11 +13,6 @@
 #include <string>
 
 namespace gauntry::cli {
-
-// The JSON document: format, game, layout, then starters and firstRivalBattle (Red, Blue) or
-// yellowOpening (Yellow), then every rival battle of the version's table in table order.
-// A species byte that is in no catalogue entry is null. Ends with a newline.
-std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayoutReport& layout);
 
 // The readable summary: the game, the starters and first battle or the Yellow opening, the
 // layout, then each rival battle with its location, case, offset and members.

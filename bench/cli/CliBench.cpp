@@ -134,7 +134,7 @@ BENCHMARK(BM_MakeBpsPatch)->Unit(benchmark::kMicrosecond);
 void BM_ExportJson(benchmark::State& state) {
     const TLayoutReport layout = CheckLayout(Setup().image, Version);
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::ExportJson(Setup().image, Version, layout));
+        benchmark::DoNotOptimize(ExportJson(Setup().image, Version, layout));
 }
 BENCHMARK(BM_ExportJson)->Unit(benchmark::kMicrosecond);
 

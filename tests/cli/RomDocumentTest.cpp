@@ -18,7 +18,7 @@ TEST(RomDocument, AKnownReleaseIsReportedAsSuch) {
         CheckLayout(image, TGameVersion::Blue, fixtures::ReleaseTableFor(rom, TGameVersion::Blue));
     ASSERT_EQ(layout.status, TLayoutStatus::Release);
 
-    const std::string json = cli::ExportJson(image, TGameVersion::Blue, layout);
+    const std::string json = ExportJson(image, TGameVersion::Blue, layout);
     EXPECT_NE(json.find(R"js("layout": {"status": "release", "differing": 0, "checked": )js"),
               std::string::npos)
         << json;
