@@ -26,4 +26,13 @@ std::string NotAGameReason() {
            "game)";
 }
 
+std::string InvalidRomMessage() {
+    return "Invalid ROM. Please select a Pok\xC3\xA9mon Red, Blue or Yellow ROM.";
+}
+
+std::string SavedMessage(TGameVersion version) {
+    return IsYellow(version) ? "Starter and Rival Data saved successfully!"
+                             : "Starter and Rival data saved successfully!";
+}
+
 } // namespace gauntry

@@ -24,4 +24,15 @@ std::string EqualStartersWarning(std::pair<int, int> balls, int species);
 // 0x13C names no known game)".
 std::string NotAGameReason();
 
+// What the window and the web page say of a file of no known game: "Invalid ROM. Please
+// select a Pokémon Red, Blue or Yellow ROM."
+std::string InvalidRomMessage();
+
+// What follows a warning at Save, as a question.
+inline constexpr char SaveAnywayQuestion[] = "Save anyway?";
+
+// What the window and the web page say once the edits are saved; the Yellow editor of old
+// wrote "Data", the Red and Blue one "data", and users know both.
+std::string SavedMessage(TGameVersion version);
+
 } // namespace gauntry

@@ -9,6 +9,8 @@
 #include "model/LayoutCheck.h"
 #include "model/RomImage.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,17 @@ struct TOpenedRom {
 // saves the pass over the whole file that only tells a release from an edited copy.
 TOpenedRom OpenRom(const std::string& path,
                    const std::vector<TKnownRelease>& releases = EnglishReleases());
+
+// The same for bytes that a front end has read itself, as the web page reads through the
+// browser.
+TOpenedRom OpenRomImage(TRomImage image,
+                        const std::vector<TKnownRelease>& releases = EnglishReleases());
+
+// What OpenRom would say of a file of `size` bytes, from its size alone, or nothing: "Cannot
+// open "red.gb": it is 9.0 MiB, larger than any Game Boy ROM (at most 8 MiB)".
+std::optional<std::string> RomSizeRefusal(const std::string& name, std::uint64_t size);
+
+// What OpenRom says of a file that could not be read, for the reason a front end was given.
+std::string ReadFailure(const std::string& name, const std::string& reason);
 
 } // namespace gauntry

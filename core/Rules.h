@@ -19,6 +19,8 @@ std::optional<std::pair<int, int>> EqualStarters(const std::array<int, 3>& start
 // A level is one byte: the game reads every value from 0 to 255.
 inline constexpr int MinLevel = 0;
 inline constexpr int MaxLevel = 255;
+// The highest level the window's and the page's level controls offer: the game's own highest.
+inline constexpr int MaxShownLevel = 100;
 
 // The level at which the player receives the starter (Red and Blue).
 inline constexpr int MinStarterLevel = 1;

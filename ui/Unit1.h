@@ -33,6 +33,7 @@
 
 #include "ui_Unit1.h"
 
+#include "core/Messages.h"
 #include "core/Randomize.h"
 #include "model/FileSystem.h"
 #include "model/GameVersion.h"
@@ -206,7 +207,7 @@ private:
     void NameCasesAfterStarters();
     QString LayoutWarning() const;
     // Asks about what Save would write that may harm the game; `anyway` ends each question.
-    bool ConfirmSave(const QString& anyway = QStringLiteral("Save anyway?"));
+    bool ConfirmSave(const QString& anyway = QString::fromUtf8(SaveAnywayQuestion));
     bool SaveRomTo(const QString& path, TDocument::TOverwrite overwrite);
     // Save over the document's own file, once what another program wrote there is taken in;
     // where the file no longer stands for the document, Save As, or its place again.

@@ -30,7 +30,7 @@ namespace gauntry {
 namespace {
 
 QString InvalidRom() {
-    return QStringLiteral("Invalid ROM. Please select a Pokémon Red, Blue or Yellow ROM.");
+    return QString::fromStdString(InvalidRomMessage());
 }
 
 QString FormatName(TPatchFormat format) {
@@ -213,8 +213,7 @@ bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     RebuildRecentMenu();
     RefreshModified();          // unmarked while the confirmation is up
     StatusBar1->clearMessage(); // "not yet saved" no longer holds
-    QString saved = yellow ? QStringLiteral("Starter and Rival Data saved successfully!")
-                           : QStringLiteral("Starter and Rival data saved successfully!");
+    QString saved = QString::fromStdString(SavedMessage(document_.Version()));
     // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
     for (const std::string& note : leftAlone)
         saved += QStringLiteral("\n\n") + QString::fromStdString(note);
