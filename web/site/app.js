@@ -589,6 +589,7 @@ async function saveRom() {
   for (const question of editor.saveQuestions()) {
     if (!(await askYesNo(question))) return false;
   }
+  performance.mark('gauntry-save-started');
   const result = editor.save();
   if (!result.ok) {
     await reportError(result.error);
@@ -596,6 +597,7 @@ async function saveRom() {
   }
   download(result.bytes, result.name, 'application/octet-stream');
   render();
+  performance.mark('gauntry-save-done');
   await inform(result.message);
   return true;
 }
