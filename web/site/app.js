@@ -173,17 +173,26 @@ async function decorateOptions(select) {
 
 let controlSerial = 0;
 
+// The species as options, made once per form and copied into each list.
+function speciesOptions() {
+  if (built.options) return built.options;
+  const options = document.createDocumentFragment();
+  // No selection, as the window's lists show a slot or value of no species: never picked.
+  const none = element('option', { value: '', text: '' });
+  none.disabled = true;
+  none.hidden = true;
+  options.append(none);
+  for (const species of built.species) options.append(new Option(species, species));
+  built.options = options;
+  return options;
+}
+
 function speciesField(name, description) {
   const id = `control-${++controlSerial}`;
   const select = element('select', { id, class: 'species' });
   select.setAttribute('aria-label', name);
   if (description) select.title = description;
-  // No selection, as the window's lists show a slot or value of no species: never picked.
-  const none = element('option', { value: '', text: '' });
-  none.disabled = true;
-  none.hidden = true;
-  select.append(none);
-  for (const species of built.species) select.append(element('option', { value: species, text: species }));
+  select.append(speciesOptions().cloneNode(true));
   select.addEventListener('focus', () => decorateOptions(select));
   select.addEventListener('pointerdown', () => decorateOptions(select));
   const canvas = element('canvas', { class: 'picture', width: 56, height: 56, role: 'img' });
