@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Measures the web page: what it costs to send, and how long it takes to start, show a ROM
+and save one. Not a test: it prints each figure with how it was measured.
+
+    python3 bench/web/measure.py SITE_DIR FIXTURE_WRITER [RUNS]
+
+e.g. python3 bench/web/measure.py build-web/site build/bin/write-fixture-rom
+Headless Chromium (Debian's chromium and chromium-driver, python3-selenium) on a local
+server of SITE_DIR; RUNS (default 7) repetitions of each timing, of which the median, the
+least and the most are given. The marks are the page's own: gauntry-ready, gauntry-rom-chosen,
+gauntry-rom-shown, gauntry-save-started and gauntry-save-done.
+"""
+
+import gzip
+import importlib.machinery
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+serve_web = importlib.machinery.SourceFileLoader(
+    "serve_web", os.path.join(ROOT, "scripts", "serve-web")).load_module()
+
+KINDS = {".html": "HTML", ".js": "JS", ".css": "CSS", ".wasm": "WebAssembly",
+         ".woff": "fonts", ".woff2": "fonts", ".ttf": "fonts", ".otf": "fonts"}
+
+
+def spread(values):
+    return "median %.1f ms (least %.1f, most %.1f; %d runs)" % (
+        statistics.median(values), min(values), max(values), len(values))
+
+
+def sent_bytes(site):
+    """Every file of the site gzipped at level 9, as a static host would send it."""
+    totals, raw = {}, {}
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), "rb") as handle:
+            data = handle.read()
+        kind = KINDS.get(os.path.splitext(name)[1], "other (pictures, manifest)")
+        totals[kind] = totals.get(kind, 0) + len(gzip.compress(data, 9))
+        raw[kind] = raw.get(kind, 0) + len(data)
+    return totals, raw
+
+
+def browser(work):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                 "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync"):
+        options.add_argument(flag)
+    options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="profile-", dir=work))
+    return webdriver.Chrome(options=options)
+
+
+def mark_time(driver, name):
+    return driver.execute_script(
+        "const m = performance.getEntriesByName(arguments[0]); return m.length ? m[m.length - 1].startTime : null;",
+        name)
+
+
+def wait_for_mark(driver, name):
+    WebDriverWait(driver, 30).until(lambda d: mark_time(d, name) is not None)
+    return mark_time(driver, name)
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, writer = os.path.abspath(argv[1]), os.path.abspath(argv[2])
+    runs = int(argv[3]) if len(argv) > 3 else 7
+    work = tempfile.mkdtemp(prefix="gauntry-web-bench-")
+    rom = os.path.join(work, "red.gb")
+    subprocess.run([writer, "red", rom], check=True)
+
+    totals, raw = sent_bytes(site)
+    print("Bytes sent, gzipped (each file of %s at gzip level 9; its size unpacked in brackets):" % site)
+    for kind in ("HTML", "JS", "CSS", "WebAssembly", "fonts", "other (pictures, manifest)"):
+        print("  %-28s %8d bytes  (%d)" % (kind, totals.get(kind, 0), raw.get(kind, 0)))
+    code = sum(totals.get(k, 0) for k in ("HTML", "JS", "CSS", "WebAssembly", "fonts"))
+    print("  %-28s %8d bytes = %.1f KB" % ("HTML + JS + CSS + wasm + fonts", code, code / 1000))
+    print("  %-28s %8d bytes = %.1f KB" % ("everything", sum(totals.values()), sum(totals.values()) / 1000))
+
+    server, url = serve_web.start_in_background(site)
+    driver = browser(work)
+    try:
+        # A first visit: nothing kept yet, every file from the server.
+        driver.get(url)
+        first = wait_for_mark(driver, "gauntry-ready")
+        driver.execute_async_script(
+            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
+        ready = []
+        for _ in range(runs):
+            driver.get(url)
+            ready.append(wait_for_mark(driver, "gauntry-ready"))
+        print("Navigation to gauntry-ready (the mark's startTime, from the navigation's start, local server):")
+        print("  first visit, nothing cached: %.1f ms" % first)
+        print("  later visits, from the service worker's cache: %s" % spread(ready))
+
+        shown, saved = [], []
+        for _ in range(runs):
+            driver.get(url)
+            wait_for_mark(driver, "gauntry-ready")
+            driver.find_element(By.CSS_SELECTOR, '[aria-label="Open ROM"]').send_keys(rom)
+            wait_for_mark(driver, "gauntry-rom-shown")
+            shown.append(mark_time(driver, "gauntry-rom-shown") - mark_time(driver, "gauntry-rom-chosen"))
+            driver.find_element(By.ID, "save-rom").click()
+            wait_for_mark(driver, "gauntry-save-done")
+            saved.append(mark_time(driver, "gauntry-save-done") - mark_time(driver, "gauntry-save-started"))
+            driver.execute_script("document.querySelector('dialog[open] button').click()")
+        print("gauntry-rom-chosen to gauntry-rom-shown, a 1 MiB ROM by the Open ROM input")
+        print("  (read in the page, opened by the core, both tabs filled, pictures drawn): %s" % spread(shown))
+        print("A Save of a 1 MiB image, the size of the games' own (gauntry-save-started to")
+        print("  gauntry-save-done: the core writes the image, the page hands it to the browser): %s" % spread(saved))
+    finally:
+        driver.quit()
+        server.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
