@@ -214,6 +214,7 @@ TJson RivalTab(TGameVersion version, const TRomImage& image) {
         {"caseLabels", labels},
         {"caseDescriptions", descriptions},
         {"locationName", "Battle Location"},
+        {"teamTitle", "Rival's Team"},
         {"locations", locations},
         {"members", members},
         {"levelMin", MinLevel},
@@ -298,7 +299,7 @@ TJson TWebSession::View() const {
         {"draw", rom.draw},
         {"followingNote", note},
         {"labFollows", labFollows_},
-        {"document", TJson::parse(ExportJson(rom.image, rom.version, rom.layout))},
+        {"document", ExportDocument(rom.image, rom.version, rom.layout)},
         {"form", TJson{{"species", species},
                        {"starterTab", StarterTab(rom.version)},
                        {"rivalTab", RivalTab(rom.version, rom.image)},
@@ -331,7 +332,7 @@ TJson TWebSession::Change(std::string_view documentText) {
     if (wanted.error)
         return Failure("Invalid edits: " + DescribeEditError(*wanted.error));
     const TParsedEdits now =
-        ParseEdits(ExportJson(rom_->image, rom_->version, rom_->layout), rom_->version);
+        ParseEdits(ExportDocument(rom_->image, rom_->version, rom_->layout).dump(), rom_->version);
     const TEditSet changed = OnlyChanged(wanted.edits, now.edits);
     const TAppliedEdits applied = ApplyEdits(rom_->image, rom_->version, changed);
     if (applied.error)

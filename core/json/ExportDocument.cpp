@@ -23,6 +23,10 @@ TJson MemberValue(int species, std::uint8_t level) {
 } // namespace
 
 std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
+    return FormatJson(ExportDocument(image, version, layout));
+}
+
+TJson ExportDocument(const TRomImage& image, TGameVersion version, const TLayoutReport& layout) {
     TJson document;
     document["format"] = 1;
     document["game"] = std::string(VersionDisplayName(version));
@@ -70,7 +74,7 @@ std::string ExportJson(const TRomImage& image, TGameVersion version, const TLayo
         });
     }
     document["rivalBattles"] = battles;
-    return FormatJson(document);
+    return document;
 }
 
 } // namespace gauntry

@@ -287,7 +287,7 @@ function buildRivalTab(form) {
 
   const locationId = 'battle-location';
   const location = element('select', { id: locationId, class: 'locations' });
-  location.setAttribute('aria-label', 'Battle Location');
+  location.setAttribute('aria-label', tab.locationName);
   location.size = Math.min(tab.locations.length, 10);
   tab.locations.forEach((place, index) => location.append(
     element('option', { value: String(index), text: place.name })));
@@ -298,12 +298,12 @@ function buildRivalTab(form) {
   });
   built.location = location;
   const locationBox = element('div', { class: 'group location-group' }, [
-    element('label', { for: locationId, class: 'group-title', text: 'Battle Location' }), location,
+    element('label', { for: locationId, class: 'group-title', text: tab.locationName }), location,
   ]);
 
   // Every species first, then every level: the window's order from the keyboard.
   const team = element('div', { class: 'group team', role: 'group' });
-  team.setAttribute('aria-label', "Rival's Team");
+  team.setAttribute('aria-label', tab.teamTitle);
   const species = tab.members.map((names, k) => {
     const made = speciesField(names.species, names.species);
     made.field.classList.add(`member-${k + 1}`, 'member-species');
