@@ -13,6 +13,7 @@ Needs Debian's chromium, chromium-driver and python3-selenium; a python3 without
 page of its own; each test serves the site itself on a free port of 127.0.0.1.
 """
 
+import base64
 import json
 import os
 import shutil
@@ -314,6 +315,50 @@ class EditingAndSaving(PageTest):
         self.assertEqual(saved, self.cli_apply(rom, edits_path))
         self.assertNotIn("*", browser.title)
         self.assert_only_own_origin()
+
+    def test_export_patch_writes_the_patches_the_cli_writes(self):
+        rom = os.path.join(work, "yellow.gb")
+        self.open_fixture("yellow")
+        # Nothing edited: the window's information, and nothing downloaded.
+        self.press(Keys.CONTROL, "e")
+        self.answer("Export Patch", "Save")
+        self.assertIn("There is nothing to export", self.answer("Information", "OK"))
+        self.no_downloads()
+
+        self.choose("Hero's Starter", "Dratini")
+        self.type_level("Rival's Starter level", 9)
+        self.named("Export Edits").click()
+        edits_path = self.downloaded(".json")
+        patches = tempfile.mkdtemp(dir=work)
+        cli("apply", rom, edits_path, "--ips", os.path.join(patches, "cli.ips"),
+            "--bps", os.path.join(patches, "cli.bps"))
+        for format in ("ips", "bps"):
+            self.named("Export Patch").click()
+            title, _, _ = self.dialog()
+            self.assertEqual(title, "Export Patch")
+            self.named("%s patch (*.%s)" % (format.upper(), format)).click()
+            self.answer("Export Patch", "Save")
+            self.assertIn("patch written to", self.answer("Information", "OK"))
+            self.assertEqual(self.take("yellow." + format),
+                             read(os.path.join(patches, "cli." + format)), format)
+        # A patch is no save: the edits are still to be saved.
+        self.assertIn("*", browser.title)
+
+    def test_a_rom_dropped_on_the_page_opens(self):
+        rom = os.path.join(work, "blue.gb")
+        exported = json.loads(cli("export", rom).stdout)
+        browser.execute_script("""
+            const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+            const data = new DataTransfer();
+            data.items.add(new File([bytes], 'blue.gb'));
+            const target = document.querySelector('footer') || document.body;
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true,
+                                                           cancelable: true }));
+        """, base64.b64encode(read(rom)).decode("ascii"))
+        self.wait(lambda: browser.execute_script(
+            "return !document.getElementById('tabs').hidden"), "the dropped ROM shows")
+        self.assertEqual(self.chosen("PokéBall 3"), exported["starters"][2])
 
     def test_equal_starters_are_asked_about_and_no_cancels_the_save(self):
         rom = os.path.join(work, "blue.gb")
