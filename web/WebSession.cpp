@@ -80,6 +80,23 @@ TEditSet OnlyChanged(const TEditSet& wanted, const TEditSet& now) {
     return changed;
 }
 
+// Whether every level an edit set changes is one the page's level controls offer, as the
+// window's spin boxes offer no other. The starter level's own range is ParseEdits's.
+bool WithinShownLevels(const TEditSet& edits) {
+    bool within = true;
+    const auto check = [&](const TMemberEdit& member) {
+        within = within && (!member.level || *member.level <= MaxShownLevel);
+    };
+    for (const TMemberEdit& member : edits.firstRivalBattle)
+        check(member);
+    for (const TMemberEdit* member : {&edits.oakCatches, &edits.heroStarter, &edits.rivalStarter})
+        check(*member);
+    for (const TPartyEdit& party : edits.rivalBattles)
+        for (const TMemberEdit& member : party.members)
+            check(member);
+    return within;
+}
+
 // The first value an edit set changes, for people, as the window names its undo steps.
 std::string FirstValueName(const TEditSet& edits) {
     const auto level = [](std::string name, const TMemberEdit& member) {
@@ -334,6 +351,9 @@ TJson TWebSession::Change(std::string_view documentText) {
     const TParsedEdits now =
         ParseEdits(ExportDocument(rom_->image, rom_->version, rom_->layout).dump(), rom_->version);
     const TEditSet changed = OnlyChanged(wanted.edits, now.edits);
+    if (!WithinShownLevels(changed))
+        return Failure("A level is a whole number from " + std::to_string(MinLevel) + " to " +
+                       std::to_string(MaxShownLevel) + ".");
     const TAppliedEdits applied = ApplyEdits(rom_->image, rom_->version, changed);
     if (applied.error)
         return Failure(*applied.error);
