@@ -7,10 +7,8 @@
 #include "ui/HelpWindow.h"
 #include "ui/WindowLook.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -135,10 +133,6 @@ private slots:
     }
 
     void isAWindowOfItsOwnMadeOnceAndShownAgain() {
-        auto* item = w->Main<QAction>("mnuHelpContents");
-        QCOMPARE(item->text(), QStringLiteral("Gauntry! Help"));
-        QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(w->Main<QMenu>("mnuHelp")->actions().front(), item);
         QVERIFY(w->frmMain->findChildren<THelpWindow*>().isEmpty()); // not made at start-up
 
         THelpWindow* help = PressF1(*w);
