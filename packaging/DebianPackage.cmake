@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by CPack from this build's own install rules (scripts/package):
 # gauntry_VERSION_amd64.deb with both programs, the desktop integration, the manual pages,
-# the bash completion, and the copyright file and changelog that Debian policy asks for.
+# the bash completion, the manual of docs/, and the copyright file and changelog that Debian
+# policy asks for.
 # Its dependencies are what dpkg-shlibdeps finds the programs linked against.
 
 include(GNUInstallDirs)
@@ -16,6 +17,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${out}/changelog COPYONLY)
 gauntry_gzip(${out}/changelog)
 add_custom_target(gauntry_changelog ALL DEPENDS ${out}/changelog.gz)
 install(FILES ${out}/changelog.gz DESTINATION ${docdir})
+
+# The manual that Help, Gauntry! Help shows, to read without the window too: its pages link to
+# each other and to images/ as they do in docs/.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${docdir}
+    FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gauntry)

@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 
+#include "HelpWindow.h"
 #include "Unit2.h"
 #include "UserDialogs.h"
 #include "WindowLook.h"
@@ -175,6 +176,7 @@ void TfrmMain::ConnectMenus() {
     connect(mnuClearRecent, &QAction::triggered, this, &TfrmMain::mnuClearRecentClick);
     connect(mnuQuit, &QAction::triggered, this, &TfrmMain::mnuQuitClick);
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    connect(mnuHelpContents, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
     connect(mnuRivalFollows, &QAction::triggered, this, &TfrmMain::mnuRivalFollowsClick);
     connect(mnuLabFollows, &QAction::toggled, this, &TfrmMain::mnuLabFollowsClick);
     connect(mnuRandomize, &QAction::triggered, this, &TfrmMain::mnuRandomizeClick);
@@ -341,6 +343,23 @@ void TfrmMain::mnuAboutClick() {
     about->show();
     about->raise();
     about->activateWindow();
+}
+
+THelpWindow* TfrmMain::HelpWindow() {
+    if (!frmHelp_)
+        frmHelp_ = new THelpWindow(dialogs_, this);
+    return frmHelp_;
+}
+
+void TfrmMain::mnuHelpContentsClick() {
+    // The part of the manual about what is on show: how to open a ROM while none is open,
+    // else the tab's own.
+    QString page = QStringLiteral("window.md#opening-a-rom");
+    if (document_.IsOpen())
+        page = PageControl1->currentWidget() == TabSheet2
+                   ? QStringLiteral("window.md#the-rival-battles-tab")
+                   : QStringLiteral("window.md#the-starter-pokémon-tab");
+    HelpWindow()->ShowPage(page);
 }
 
 // ---- Starter tab ----

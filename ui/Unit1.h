@@ -64,6 +64,7 @@ class QSettings;
 namespace gauntry {
 
 class TfrmAbout;
+class THelpWindow;
 class TPlaySession;
 class TUserDialogs;
 struct TOpenedRom;
@@ -78,6 +79,8 @@ public:
     // The window that Help, About shows, made the first time it is asked for: the start of
     // the program need not wait for it.
     TfrmAbout* AboutWindow();
+    // The window that Help, Gauntry! Help shows, made the first time it is asked for.
+    THelpWindow* HelpWindow();
 
     // The releases the layout check knows; tests stand fixtures in for the real games.
     void SetKnownReleases(std::vector<TKnownRelease> releases) {
@@ -108,6 +111,7 @@ public:
     void mnuClearRecentClick();
     void mnuQuitClick();
     void mnuAboutClick();
+    void mnuHelpContentsClick();
     void mnuRivalFollowsClick();
     void mnuLabFollowsClick();
     void mnuRandomizeClick();
@@ -302,6 +306,7 @@ private:
 
     TUserDialogs& dialogs_;
     TfrmAbout* frmAbout = nullptr;
+    THelpWindow* frmHelp_ = nullptr;
     QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
     std::array<QComboBox*, 6> rivalSpecies_{};
     std::array<QSpinBox*, 6> rivalLevels_{};

@@ -12,6 +12,7 @@
 static void InitResourcesOnce() {
     Q_INIT_RESOURCE(resources);
     Q_INIT_RESOURCE(fonts);
+    Q_INIT_RESOURCE(docs);
 }
 
 namespace gauntry {

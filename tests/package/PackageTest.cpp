@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -95,6 +96,16 @@ std::vector<std::string> Split(const std::string& list, char separator) {
     return items;
 }
 
+// The files of the manual, docs/, by their paths inside it.
+std::vector<fs::path> ManualFiles() {
+    std::vector<fs::path> files;
+    const fs::path docs = fs::path(GAUNTRY_SOURCE_DIR) / "docs";
+    for (const auto& entry : fs::recursive_directory_iterator(docs))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(docs));
+    return files;
+}
+
 // Every file (folders aside) with its mode and owner, as `dpkg-deb -c` lists them.
 TEST_F(Package, HoldsTheExpectedFilesOwnedByRootWithTheirModes) {
     const TRun listing = Run("dpkg-deb", {"-c", kDeb});
@@ -123,7 +134,19 @@ TEST_F(Package, HoldsTheExpectedFilesOwnedByRootWithTheirModes) {
     for (const std::string& size : kIconSizes)
         expected.insert("-rw-r--r-- ./usr/share/icons/hicolor/" + size + "x" + size + "/apps/" +
                         kAppId + ".png");
+    for (const fs::path& page : ManualFiles())
+        expected.insert("-rw-r--r-- ./usr/share/doc/gauntry/" + page.generic_string());
     EXPECT_EQ(files, expected);
+}
+
+// The manual as docs/ holds it, byte for byte, where its pages still find each other.
+TEST_F(Package, CarriesTheManualThatTheHelpWindowShows) {
+    const std::vector<fs::path> pages = ManualFiles();
+    ASSERT_NE(std::find(pages.begin(), pages.end(), fs::path("index.md")), pages.end());
+    for (const fs::path& page : pages)
+        EXPECT_EQ(gauntry::clitest::ReadText(Root() / "usr/share/doc/gauntry" / page),
+                  gauntry::clitest::ReadText(fs::path(GAUNTRY_SOURCE_DIR) / "docs" / page))
+            << page;
 }
 
 // The version is the project's, and dpkg-shlibdeps found every shared library the
@@ -139,7 +162,7 @@ TEST_F(Package, NamesItsVersionAndTheLibrariesItsProgramsUse) {
         EXPECT_NE(fields.out.find(library), std::string::npos) << library << "\n" << fields.out;
 }
 
-// Any error or warning fails; the few informational tags are listed in the README.
+// Any error or warning fails; the few informational tags are listed in docs/building.md.
 TEST_F(Package, PassesLintianWithoutAnErrorOrAWarning) {
     const TRun lintian = Run("lintian", {"--fail-on", "error,warning", kDeb});
     EXPECT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;

@@ -297,7 +297,8 @@ private slots:
                                   w->Main<QAction>("mnuPlay"), w->Main<QAction>("mnuPlaySettings"),
                                   w->Main<QAction>("mnuBreak"), w->Main<QAction>("mnuQuit")}));
         QVERIFY(file->actions().at(5)->isSeparator());
-        QCOMPARE(help->actions(), QList<QAction*>{w->Main<QAction>("mnuAbout")});
+        QCOMPARE(help->actions(), (QList<QAction*>{w->Main<QAction>("mnuHelpContents"),
+                                                   w->Main<QAction>("mnuAbout")}));
 
         const struct {
             const char* name;
@@ -320,6 +321,7 @@ private slots:
              QKeySequence(Qt::CTRL | Qt::Key_R), false},
             {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},
             {"mnuRandomize", "R&andomize...", QKeySequence(), false},
+            {"mnuHelpContents", "Gauntry! Help", QKeySequence(Qt::Key_F1), false},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},
         };
         for (const auto& item : items) {
