@@ -35,6 +35,20 @@ def script_lines(path):
             if line.strip() and not line.lstrip().startswith("#")]
 
 
+def outside_branches(lines):
+    """The lines run whatever the arguments: those outside `if ... fi` blocks, such as the one
+    of scripts/run --web, which serves the web edition instead."""
+    depth, kept = 0, []
+    for line in lines:
+        if re.match(r"^if\b", line):
+            depth += 1
+        elif line == "fi":
+            depth -= 1
+        elif depth == 0:
+            kept.append(line)
+    return kept
+
+
 def main():
     root = Path(sys.argv[1]).resolve()
     faults = []
@@ -64,7 +78,8 @@ def main():
                 faults.append(f"{script.relative_to(root)} has no line matching {pattern}, "
                               f"which \"{command}\" stands on")
         # Setting up comes first: the rest needs what it installs and builds.
-        if lines and not any(re.search(must[0], line) for line in lines[:3]):
+        plain = outside_branches(lines)
+        if plain and not any(re.search(must[0], line) for line in plain[:3]):
             faults.append(f"{script.relative_to(root)} does not set up before anything else")
 
     building = commands(root / "docs/building.md")
