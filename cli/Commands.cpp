@@ -259,13 +259,13 @@ int RunApply(const TApplyOptions& options, std::ostream& out, std::ostream& err,
             ApplyDocument(rom, Quoted(options.rom),
                           std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                           EditsName(options.edits), options.force);
+        for (const std::string& warning : document.warnings)
+            err << "gauntry-cli: Warning: " << warning << "\n";
         if (document.refusal)
             throw TCommandFailure{*document.refusal == TApplyRefusal::UnknownLayout
                                       ? ExitUnknownLayout
                                       : ExitUsageError,
                                   document.error};
-        for (const std::string& warning : document.warnings)
-            err << "gauntry-cli: Warning: " << warning << "\n";
         const TAppliedEdits& applied = document.applied;
         const TRomImage& edited = applied.image;
 

@@ -37,17 +37,22 @@ TDocumentApplied ApplyDocument(const TOpenedRom& rom, const std::string& romName
     }
 
     result.applied = ApplyEdits(rom.image, rom.version, parsed.edits);
-    if (result.applied.error)
-        return Refused(TApplyRefusal::Edits,
-                       "Refusing the edits in " + editsName + ": " + *result.applied.error);
+    if (result.applied.error) {
+        result.refusal = TApplyRefusal::Edits;
+        result.error = "Refusing the edits in " + editsName + ": " + *result.applied.error;
+        return result;
+    }
     if (!IsYellow(rom.version)) {
         const auto starters = ReadStarterSites(result.applied.image, rom.version).starters;
         if (const auto equal = EqualStarters(starters)) {
             const std::string why =
                 EqualStartersWarning(*equal, starters[static_cast<std::size_t>(equal->first - 1)]);
-            if (!force)
-                return Refused(TApplyRefusal::Edits, "Refusing the edits in " + editsName + ": " +
-                                                         why + " Use --force to write anyway.");
+            if (!force) {
+                result.refusal = TApplyRefusal::Edits;
+                result.error = "Refusing the edits in " + editsName + ": " + why +
+                               " Use --force to write anyway.";
+                return result;
+            }
             result.warnings.push_back(why + " Writing anyway (--force).");
         }
     }

@@ -21,7 +21,7 @@ enum class TApplyRefusal { Edits, UnknownLayout };
 struct TDocumentApplied {
     std::optional<TApplyRefusal> refusal;
     std::string error;                 // when refused, the message for the user
-    std::vector<std::string> warnings; // what --force wrote past, each a sentence
+    std::vector<std::string> warnings; // what --force went past, each a sentence, refused or not
     TAppliedEdits applied;             // when not refused; `applied.notes` for the user
 };
 

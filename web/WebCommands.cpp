@@ -71,6 +71,7 @@ TBytesOut ApplyToBytes(std::vector<std::uint8_t> rom, const std::string& romName
     if (document.refusal) {
         TJson refused = Failure(document.error);
         refused["refusal"] = *document.refusal == TApplyRefusal::UnknownLayout ? "layout" : "edits";
+        refused["warnings"] = document.warnings;
         return {refused, {}, {}, {}};
     }
     TBytesOut out;
