@@ -96,6 +96,10 @@ val RandomizeRom(const val& rom, const std::string& name, const std::string& see
     return FromJson(RandomizeBytes(BytesOf(rom), name, seed, rule, percent));
 }
 
+val FormForGame(const std::string& game) {
+    return FromJson(FormFor(game));
+}
+
 std::string AppVersion() {
     return GAUNTRY_VERSION;
 }
@@ -117,6 +121,7 @@ EMSCRIPTEN_BINDINGS(gauntry) {
     emscripten::function("openRom", &OpenRomValue);
     emscripten::function("apply", &Apply);
     emscripten::function("randomize", &RandomizeRom);
+    emscripten::function("formFor", &FormForGame);
     emscripten::class_<TEditor>("Editor")
         .constructor<>()
         .function("open", &TEditor::Open)

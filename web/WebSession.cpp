@@ -267,7 +267,22 @@ std::optional<int> WholeNumber(const std::string& text, int min, int max) {
     return value;
 }
 
+TJson Form(TGameVersion version, const TRomImage& image) {
+    TJson species = TJson::array();
+    for (int position = 0; position < SpeciesCount; ++position)
+        species.push_back(std::string(SpeciesName(position)));
+    return TJson{{"species", species},
+                 {"starterTab", StarterTab(version)},
+                 {"rivalTab", RivalTab(version, image)},
+                 {"randomize", RandomizeForm()}};
+}
+
 } // namespace
+
+TJson FormFor(const std::string& game) {
+    const TGameVersion version = VersionFromDisplayName(game);
+    return version == TGameVersion::None ? TJson(nullptr) : Form(version, TRomImage());
+}
 
 // ---- Opening and showing ----
 
@@ -300,9 +315,6 @@ TJson TWebSession::View() const {
     if (yellow)
         if (const auto text = FollowingEvolvesNote(rom.image, ReadYellowOpeningSites(rom.image)))
             note = *text;
-    TJson species = TJson::array();
-    for (int position = 0; position < SpeciesCount; ++position)
-        species.push_back(std::string(SpeciesName(position)));
     return TJson{
         {"open", true},
         {"name", rom.name},
@@ -317,10 +329,7 @@ TJson TWebSession::View() const {
         {"followingNote", note},
         {"labFollows", labFollows_},
         {"document", ExportDocument(rom.image, rom.version, rom.layout)},
-        {"form", TJson{{"species", species},
-                       {"starterTab", StarterTab(rom.version)},
-                       {"rivalTab", RivalTab(rom.version, rom.image)},
-                       {"randomize", RandomizeForm()}}},
+        {"form", Form(rom.version, rom.image)},
     };
 }
 

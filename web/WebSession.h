@@ -23,6 +23,11 @@
 
 namespace gauntry {
 
+// The controls the page shows for a game ("Pokémon Red"), in the window's order, as View's
+// "form" has them before any ROM is open: the page makes them while it waits for one. Null for
+// a name of no game.
+TJson FormFor(const std::string& game);
+
 class TWebSession {
 public:
     // A result with the bytes to download, when there are any.

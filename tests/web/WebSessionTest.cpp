@@ -293,9 +293,18 @@ TEST(WebSession, TheFormNamesEveryValueOfTheDocument) {
         }
         EXPECT_EQ(battles, document["rivalBattles"].size());
         EXPECT_EQ(rival["members"][5]["level"], "Member 6 level");
+        // What the page makes before a ROM is open is what it shows once one is.
+        const TJson before = FormFor(std::string(VersionDisplayName(version)));
+        for (const char* part : {"species", "starterTab", "randomize"})
+            EXPECT_EQ(before[part], form[part]) << part;
+        EXPECT_EQ(before["rivalTab"]["locations"], rival["locations"]);
         EXPECT_EQ(rival["caseLabels"][0],
                   IsYellow(version) ? TJson("Case 1") : document["starters"][0]);
     }
+}
+
+TEST(WebSession, NoFormForANameOfNoGame) {
+    EXPECT_TRUE(FormFor("Pokémon Green").is_null());
 }
 
 TEST(WebSession, APictureComesInItsColoursAsRgba) {

@@ -908,6 +908,13 @@ async function start() {
   performance.mark('gauntry-ready');
   document.documentElement.dataset.ready = 'true';
   watchForNewVersion();
+  // Red and Blue's controls made while the page waits for a ROM, so that showing one waits
+  // only for its values; a Yellow ROM makes its own.
+  const prebuild = () => {
+    if (!built) ensureBuilt(core.formFor('Pok\u00e9mon Red'));
+  };
+  if ('requestIdleCallback' in window) requestIdleCallback(prebuild, { timeout: 1000 });
+  else setTimeout(prebuild, 0);
 }
 
 start();
