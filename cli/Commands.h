@@ -44,10 +44,6 @@ struct TRandomizeArguments {
 // How many draws one run of randomize makes at most.
 inline constexpr int MaxDrawCount = 10000; // each held in memory until all are made
 
-// A whole number as typed: an optional sign and decimal digits, from `min` to `max` (each
-// within seven digits).
-std::optional<int> ParseWholeNumber(const std::string& text, int min, int max);
-
 int RunShow(const std::string& rom, std::ostream& out, std::ostream& err);
 int RunExport(const std::string& rom, const std::string& output, std::ostream& out,
               std::ostream& err);

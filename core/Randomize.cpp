@@ -272,4 +272,22 @@ TRandomized Randomize(const TRomImage& image, TGameVersion version,
     return result;
 }
 
+std::optional<int> ParseWholeNumber(const std::string& text, int min, int max) {
+    std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    // Seven digits at most: past them no value is in range, and none can overflow.
+    if (at == text.size() || text.size() - at > 7)
+        return std::nullopt;
+    int value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    if (text[0] == '-')
+        value = -value;
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace gauntry

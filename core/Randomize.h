@@ -89,6 +89,10 @@ std::uint64_t NewSeed();
 // A seed as the user types it: decimal digits alone, 0 to 18446744073709551615.
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
+// A whole number as the user types it, such as the change to the rival's levels: an optional
+// sign and decimal digits, from `min` to `max` (each within seven digits).
+std::optional<int> ParseWholeNumber(const std::string& text, int min, int max);
+
 struct TRandomized {
     TEditSet edits;
     // The edits written into a copy of the image, as ApplyEdits writes them.

@@ -34,10 +34,8 @@ val Uint8Array(const std::vector<std::uint8_t>& bytes) {
 val WithBytes(const TWebSession::TDownload& download, const char* key, const char* type) {
     val result = FromJson(download.json);
     if (download.json.value("ok", false)) {
-        const val bytes = Uint8Array(download.bytes);
-        result.set(key, std::string(type) == "Uint8Array"
-                            ? bytes
-                            : val::global(type).new_(bytes["buffer"]));
+        // A view of the copy's own buffer: no second copy for any type.
+        result.set(key, val::global(type).new_(Uint8Array(download.bytes)["buffer"]));
     }
     return result;
 }

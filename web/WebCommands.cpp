@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebCommands.h"
 
+#include "Answers.h"
+
 #include "core/ApplyDocument.h"
 #include "core/Messages.h"
 #include "core/Opening.h"
@@ -9,19 +11,12 @@
 #include "core/json/EditDocument.h"
 #include "core/json/ExportDocument.h"
 
-#include <charconv>
-
 namespace gauntry {
 
 namespace {
 
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
-
-TJson Failure(const std::string& error) {
-    return TJson{{"ok", false}, {"error", error}};
-}
+using web::Failure;
+using web::Quoted;
 
 // A ROM of a known game, or the message `gauntry-cli` gives for the file.
 std::optional<TOpenedRom> Load(std::vector<std::uint8_t> bytes, const std::string& name,
@@ -98,15 +93,12 @@ TJson RandomizeBytes(std::vector<std::uint8_t> rom, const std::string& name,
     TRandomizeOptions options;
     const auto parsedSeed = ParseSeed(seed);
     const auto parsedRule = FindStarterRule(rule);
-    int parsedPercent = 0;
-    const char* const end = percent.data() + percent.size();
-    const auto [stop, fault] = std::from_chars(percent.data(), end, parsedPercent);
-    if (!parsedSeed || !parsedRule || percent.empty() || fault != std::errc() || stop != end ||
-        parsedPercent < MinRivalLevelChange || parsedPercent > MaxRivalLevelChange)
+    const auto parsedPercent = ParseWholeNumber(percent, MinRivalLevelChange, MaxRivalLevelChange);
+    if (!parsedSeed || !parsedRule || !parsedPercent)
         return Failure("Invalid --seed, --starters, --rival-levels or --count");
     options.seed = *parsedSeed;
     options.rule = *parsedRule;
-    options.rivalLevels = parsedPercent;
+    options.rivalLevels = *parsedPercent;
     std::string error;
     const auto opened = Load(std::move(rom), name, error, {});
     if (!opened)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebSession.h"
 
+#include "Answers.h"
+
 #include "core/LayOver.h"
 #include "core/Messages.h"
 #include "core/Patches.h"
@@ -16,23 +18,13 @@
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
 
-#include <charconv>
-
 namespace gauntry {
 
 namespace {
 
-TJson Failure(const std::string& error) {
-    return TJson{{"ok", false}, {"error", error}};
-}
-
-TJson Success() {
-    return TJson{{"ok", true}, {"error", ""}};
-}
-
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
+using web::Failure;
+using web::Quoted;
+using web::Success;
 
 // ---- What the user changed ----
 
@@ -258,15 +250,6 @@ TJson RandomizeForm() {
     };
 }
 
-std::optional<int> WholeNumber(const std::string& text, int min, int max) {
-    int value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
 TJson Form(TGameVersion version, const TRomImage& image) {
     TJson species = TJson::array();
     for (int position = 0; position < SpeciesCount; ++position)
@@ -392,7 +375,7 @@ TJson TWebSession::Randomize(const std::string& seed, const std::string& rule,
     const auto parsedRule = FindStarterRule(rule);
     if (!parsedRule)
         return Failure("\"" + rule + "\" is not a rule for the starters.");
-    const auto parsedPercent = WholeNumber(percent, MinRivalLevelChange, MaxRivalLevelChange);
+    const auto parsedPercent = ParseWholeNumber(percent, MinRivalLevelChange, MaxRivalLevelChange);
     if (!parsedPercent)
         return Failure("The rival's level change must be a whole number from " +
                        std::to_string(MinRivalLevelChange) + " to " +
@@ -514,10 +497,13 @@ TWebSession::TDownload TWebSession::ExportPatch(const std::string& format) {
     const TAppliedEdits written = Written();
     if (written.error)
         return {Failure(*written.error), {}};
-    if (written.image.Bytes() == rom_->saved)
-        return {Failure("There is nothing to export: the values shown are those of " +
-                        Quoted(rom_->name) + " as last opened or saved."),
-                {}};
+    if (written.image.Bytes() == rom_->saved) {
+        // No fault: the window says so as information.
+        TJson nothing = Failure("There is nothing to export: the values shown are those of " +
+                                Quoted(rom_->name) + " as last opened or saved.");
+        nothing["information"] = true;
+        return {nothing, {}};
+    }
     const char* const formatName = *kind == TPatchFormat::Ips ? "IPS" : "BPS";
     TPatch patch = MakePatch(*kind, rom_->saved, written.image.Bytes());
     if (patch.error)

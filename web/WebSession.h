@@ -56,6 +56,7 @@ public:
     TJson SaveQuestions() const;
     // The edited ROM; from then on it is what the edits are counted from.
     TDownload Save();
+    // Nothing to export is answered with "information" set: no fault.
     TDownload ExportPatch(const std::string& format);
     TJson ExportEdits() const;
 

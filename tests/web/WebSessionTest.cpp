@@ -206,6 +206,7 @@ TEST(WebSession, SaveWritesWhatTheToolWritesForTheExportedEdits) {
             EXPECT_EQ(session.ExportPatch("bps").json["error"],
                       "There is nothing to export: the values shown are those of \"game.gb\" as "
                       "last opened or saved.");
+            EXPECT_TRUE(session.ExportPatch("ips").json.value("information", false));
         }
     }
 }

@@ -632,8 +632,7 @@ async function exportPatch() {
   if (!format) return;
   const result = editor.exportPatch(format);
   if (!result.ok) {
-    // Nothing to export is no fault: the window says so as information.
-    if (/^There is nothing to export/.test(result.error)) await inform(result.error);
+    if (result.information) await inform(result.error);
     else await reportError(result.error);
     return;
   }
