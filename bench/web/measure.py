@@ -13,27 +13,20 @@ gauntry-rom-shown, gauntry-save-started and gauntry-save-done.
 """
 
 import gzip
-import importlib.machinery
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-
-try:
-    from selenium import webdriver
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
-
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-serve_web = importlib.machinery.SourceFileLoader(
-    "serve_web", os.path.join(ROOT, "scripts", "serve-web")).load_module()
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import headless_chromium  # noqa: E402  (first: it may hand over to Debian's python3)
+from headless_chromium import serve_web  # noqa: E402
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 KINDS = {".html": "HTML", ".js": "JS", ".css": "CSS", ".wasm": "WebAssembly",
          ".woff": "fonts", ".woff2": "fonts", ".ttf": "fonts", ".otf": "fonts"}
@@ -57,13 +50,7 @@ def sent_bytes(site):
 
 
 def browser(work):
-    options = webdriver.ChromeOptions()
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                 "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync"):
-        options.add_argument(flag)
-    options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="profile-", dir=work))
-    return webdriver.Chrome(options=options)
+    return webdriver.Chrome(options=headless_chromium.options(profile_parent=work))
 
 
 def mark_time(driver, name):

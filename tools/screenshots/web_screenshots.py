@@ -9,34 +9,21 @@ Serves SITE_DIR on 127.0.0.1 (scripts/serve-web's server) and drives Debian's he
 Chromium with python3-selenium; writes OUT_DIR/web-page.png and OUT_DIR/web-phone.png.
 """
 
-import importlib.machinery
 import os
 import sys
-import tempfile
-import threading
 
-sys.dont_write_bytecode = True
-
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import headless_chromium  # noqa: E402  (first: it may hand over to Debian's python3)
+from headless_chromium import serve_web  # noqa: E402
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-serve_web = importlib.machinery.SourceFileLoader(
-    "serve_web", os.path.join(ROOT, "scripts", "serve-web")).load_module()
-
 
 def main(site, rom, out):
-    server = serve_web.make_server(site)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                     "--force-device-scale-factor=1",
-                     "--user-data-dir=" + tempfile.mkdtemp(prefix="chromium-")):
-        options.add_argument(argument)
+    server, url = serve_web.start_in_background(site)
+    options = headless_chromium.options("--hide-scrollbars", "--force-device-scale-factor=1")
     browser = webdriver.Chrome(options=options)
     try:
         for name, width, height, tab in (("web-page.png", 1000, 900, "Starter Pokémon"),
