@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StarterLab.h"
 
+#include "GameText.h"
 #include "Species.h"
 #include "StarterSites.h"
 #include "detail/SiteBytes.h"
@@ -18,34 +19,6 @@ using TBytes = std::vector<std::uint8_t>;
 constexpr const TStarterLabOffsets& L = LabOffsets;
 
 // ---- game text ----------------------------------------------------------------------------
-
-constexpr std::uint8_t TextStart = 0x00;
-constexpr std::uint8_t TextLine = 0x4F;
-constexpr std::uint8_t TextPadding = 0x50; // also ends a name in the name table
-constexpr std::uint8_t TextPoke = 0x54;    // prints "POKé"
-constexpr std::uint8_t TextContinue = 0x55;
-constexpr std::uint8_t TextDone = 0x57;
-constexpr std::uint8_t FarText = 0x17;
-// Below this are the text commands (0x00, 0x4F, 0x54, 0x55, 0x57 among them): a name holding
-// one would run as a command in Oak's question.
-constexpr std::uint8_t FirstGlyph = 0x60;
-
-constexpr std::uint8_t GameChar(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<std::uint8_t>(0x80 + (c - 'A'));
-    if (c >= 'a' && c <= 'z')
-        return static_cast<std::uint8_t>(0xA0 + (c - 'a'));
-    switch (c) {
-    case '?':
-        return 0xE6;
-    case '!':
-        return 0xE7;
-    case ',':
-        return 0xF4;
-    default:
-        return 0x7F; // space; the texts below use no other character
-    }
-}
 
 constexpr std::string_view Question = "So! You want the";
 constexpr std::string_view ShortQuestion = "So! You want";
@@ -128,21 +101,6 @@ template <typename TSink, typename TName> void PutShortQuestion(TSink& out, cons
     out.Put(name);
     out.Put(GameChar('?'));
     out.Put(TextDone);
-}
-
-constexpr std::int32_t BankOf(std::int32_t offset) {
-    return offset / 0x4000;
-}
-// The address a switchable bank's byte has when its bank is mapped.
-constexpr std::uint16_t BankAddress(std::int32_t offset) {
-    return static_cast<std::uint16_t>(0x4000 + offset % 0x4000);
-}
-
-constexpr std::uint8_t Low(std::uint16_t value) {
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
-constexpr std::uint8_t High(std::uint16_t value) {
-    return static_cast<std::uint8_t>(value >> 8);
 }
 
 constexpr std::int32_t PointerBytes = 3 * 4;
@@ -311,23 +269,7 @@ std::string ReadDexNumber(const TRomImage& image, int position, int& number) {
 }
 
 std::string ReadName(const TRomImage& image, int position, TBytes& name) {
-    // A ten-letter name fills its entry with no 0x50 after it.
-    const std::int32_t entry = L.nameTable + L.nameSize * (SpeciesToIndex(position) - 1);
-    for (std::int32_t at = entry; at < entry + L.nameSize; ++at) {
-        const auto byte = image.ReadByte(at);
-        if (!byte)
-            return EndsBefore(at);
-        if (*byte == TextPadding)
-            break;
-        if (*byte < FirstGlyph)
-            return "the name of " + std::string(SpeciesName(position)) + " at " + Hex(entry) +
-                   " holds " + HexByte(*byte) + ", which a text runs as a command";
-        name.push_back(*byte);
-    }
-    if (name.empty())
-        return "the name of " + std::string(SpeciesName(position)) + " at " + Hex(entry) +
-               " is empty";
-    return {};
+    return ReadGameName(image, TGameVersion::Red, position, name);
 }
 
 std::string ReadTypeWord(const TRomImage& image, int position, int dexNumber,
@@ -410,7 +352,7 @@ TBytes LayOutQuestions(const std::array<TQuestionForms, 3>& forms) {
         const TBytes& text = brief[i] ? forms[i].brief : forms[i].full;
         block.insert(block.end(), text.begin(), text.end());
     }
-    block.resize(size, TextPadding);
+    block.resize(size, TextEnd);
     region.Put(block);
     return region.bytes;
 }

@@ -62,9 +62,8 @@ struct TStarterLabOffsets {
     std::int32_t routineSize      = 36;
     std::int32_t freeSpaceEnd     = 0x5FFFF;
 
-    // Where the texts and the routine take their facts from.
-    std::int32_t nameTable    = 0x1C21E; // 10 bytes per internal index - 1, padded with 0x50
-    std::int32_t nameSize     = 10;
+    // Where the texts and the routine take their facts from, beside the names
+    // (RedBlueSpeciesNames in GameText.h).
     std::int32_t baseStats    = BaseStatsTable;      // 28 bytes per Pokédex number from No. 1
     std::int32_t baseStatsSize = BaseStatsSize;
     std::int32_t mewBaseStats = RedBlueMewBaseStats; // No. 151's record
