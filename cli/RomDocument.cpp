@@ -8,6 +8,7 @@
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 #include <cstdio>
 
@@ -77,10 +78,17 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
         // The game stores the follower's species byte plus 1; show what is stored.
         text += "Following Pok\xC3\xA9mon: " + SpeciesText(o.following, o.storedFollowing) +
                 (o.following == NoSpecies && o.storedFollowing ? ", plus 1" : "") + "\n";
+        text += "Follower: " + FollowerLookNote(image, o.following, false) + "\n";
         text += "Hero's starter: " + MemberText(o.heroStarter) + "\n";
         text += "Rival's starter: " + MemberText(o.rivalStarter) + "\n";
-        if (const auto note = FollowingEvolvesNote(image, o))
-            text += "Note: " + *note + "\n";
+        if (const auto note = FollowingNote(image, o, GameTreatsAsPartner(image, o.following)))
+            text += "Note: " + note->full + "\n";
+        text += "Partner:";
+        const auto partner = ReadYellowPartner(image, version);
+        for (std::size_t i = 0; i < partner.size(); ++i)
+            text += (i ? ", " : " ") + std::string(PartnerPartName(partner[i].part)) + " " +
+                    std::string(PartnerStatusName(partner[i].status));
+        text += "\n";
     } else {
         const TRedBlueStarters values = ReadStarterSites(image, version);
         text += "Starters:";

@@ -89,7 +89,7 @@ TAppliedEdits ApplyEdits(const TRomImage& original, TGameVersion version, const 
             values.following = edits.following.value_or(NoSpecies);
             values.heroStarter = Merge(edits.heroStarter, read.heroStarter);
             values.rivalStarter = Merge(edits.rivalStarter, read.rivalStarter);
-            WriteYellowOpeningSites(image, values);
+            result.notes = WriteYellowOpening(image, values, edits.partner);
         }
     } else {
         bool given = edits.starterLevel.has_value();

@@ -59,6 +59,8 @@ struct TEditSet {
     bool rivalFollowsStarters = false;
     // Red and Blue: Oak's lab shows the starters written (title screen, question, Pokédex).
     bool lab = true;
+    // Yellow: the game treats the following Pokémon as the partner (YellowPartner.h).
+    bool partner = true;
 };
 
 } // namespace gauntry

@@ -141,9 +141,10 @@ std::string MemberName(int location, int caseNumber, int slot) {
 }
 
 TEditSet EditsBetween(const TRomImage& base, const TRomImage& edited, TGameVersion version,
-                      bool lab) {
+                      bool lab, bool partner) {
     TEditSet edits;
     edits.lab = lab;
+    edits.partner = partner;
     if (IsYellow(version)) {
         const TYellowOpening before = ReadYellowOpeningSites(base);
         const TYellowOpening after = ReadYellowOpeningSites(edited);

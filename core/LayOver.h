@@ -23,10 +23,11 @@ namespace gauntry {
 // Every value both front ends edit that differs between two images of one game, as an edit
 // set: Red and Blue's starters, first rival battle and starter level, Yellow's opening, and
 // the species and level of every member of every rival battle. Oak's lab follows the starters
-// as `lab` says; the parties are taken as they are, so the rival does not follow again. A
+// as `lab` says, and the game Yellow's partner as `partner` does; the parties are taken as
+// they are, so the rival does not follow again. A
 // species byte that names no species in `edited` is left out: no front end writes one.
 TEditSet EditsBetween(const TRomImage& base, const TRomImage& edited, TGameVersion version,
-                      bool lab);
+                      bool lab, bool partner);
 
 // A value that both changed, for people: "PokéBall 3", "Mew", "Pikachu" (UTF-8).
 struct TBothChanged {

@@ -250,6 +250,7 @@ TRandomized Randomize(const TRomImage& image, TGameVersion version,
         if (percent != 0)
             edits.rivalStarter.level = static_cast<std::uint8_t>(
                 ScaleLevel(ReadYellowOpeningSites(image).rivalStarter.level, percent));
+        edits.partner = options.partner;
     } else {
         for (std::size_t i = 0; i < 3; ++i)
             edits.starters[i] = drawn[i];

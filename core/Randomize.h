@@ -78,6 +78,7 @@ struct TRandomizeOptions {
     TStarterRule rule = TStarterRule::ThreeStage;
     int rivalLevels = 0; // MinRivalLevelChange to MaxRivalLevelChange; 0 leaves every level
     bool lab = true;     // Red and Blue: Oak's lab follows the drawn starters
+    bool partner = true; // Yellow: the game follows the drawn partner
 };
 
 // "Seed 1234, starters three-stage, rival levels +20%": one line that lets a user draw again.

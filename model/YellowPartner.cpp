@@ -806,7 +806,9 @@ std::string CurrentPartnerLook(const TRomImage& image) {
     const auto bytes = ReadSpans(image, SpansOf(TPartnerPart::Sprite), reason);
     if (!bytes)
         return {};
-    if (*bytes == SpriteRelease())
+    // The block is not drawn while both places name Pikachu's own tiles.
+    const TBytes release = SpriteRelease();
+    if (std::equal(release.begin(), release.end() - P.spriteSize, bytes->begin()))
         return std::string(SheetOf(TFollowerSprite::Pikachu).look);
     const auto sprite = OurSprite(image, *bytes);
     return sprite ? std::string(SheetOf(*sprite).look) : std::string();

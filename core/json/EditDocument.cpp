@@ -155,6 +155,8 @@ public:
                 StarterLevel(value);
             else if (key == "lab")
                 Lab(value);
+            else if (key == "partner")
+                Partner(value);
             else if (key == "rivalFollowsStarters")
                 edits_.rivalFollowsStarters = Flag(key, value);
             else if (key == "yellowOpening")
@@ -164,8 +166,8 @@ public:
             else
                 Fail(ShownKey(key),
                      "is not a key of the edits (known: format, game, layout, starters, "
-                     "firstRivalBattle, starterLevel, lab, yellowOpening, rivalBattles, "
-                     "rivalFollowsStarters)");
+                     "firstRivalBattle, starterLevel, lab, yellowOpening, partner, "
+                     "rivalBattles, rivalFollowsStarters)");
         }
         return edits_;
     }
@@ -276,6 +278,13 @@ private:
         RequireFamily("lab", false);
         if (!value.is_object())
             edits_.lab = Flag("lab", value);
+    }
+
+    // The same for whether the game follows Yellow's partner.
+    void Partner(const TJson& value) {
+        RequireFamily("partner", true);
+        if (!value.is_object())
+            edits_.partner = Flag("partner", value);
     }
 
     void YellowOpening(const TJson& value) {
@@ -445,6 +454,8 @@ std::string FormatEdits(const TEditSet& edits, TGameVersion version) {
             opening["rivalStarter"] = MemberJson(edits.rivalStarter);
         if (!opening.empty())
             document["yellowOpening"] = opening;
+        if (!edits.partner)
+            document["partner"] = false;
     } else {
         if (std::any_of(edits.starters.begin(), edits.starters.end(),
                         [](const auto& starter) { return starter.has_value(); })) {

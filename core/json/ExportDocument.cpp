@@ -7,6 +7,7 @@
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 namespace gauntry {
 
@@ -41,6 +42,11 @@ TJson ExportDocument(const TRomImage& image, TGameVersion version, const TLayout
             {"heroStarter", MemberValue(opening.heroStarter.species, opening.heroStarter.level)},
             {"rivalStarter", MemberValue(opening.rivalStarter.species, opening.rivalStarter.level)},
         };
+        TJson partner = TJson::object();
+        for (const TPartnerPartState& part : ReadYellowPartner(image, version))
+            partner[std::string(PartnerPartKey(part.part))] =
+                std::string(PartnerStatusName(part.status));
+        document["partner"] = partner;
     } else {
         const TRedBlueStarters starters = ReadStarterSites(image, version);
         TJson names = TJson::array();

@@ -29,14 +29,16 @@ const TGameVersion Versions[] = {TGameVersion::Red, TGameVersion::Blue, TGameVer
 // ---- the window's pending edits as values -----------------------------------------------
 
 // Random values written as the window writes them: the whole Starter tab at once (Red and
-// Blue through WriteRedBlueStarters, Oak's lab as its menu says; Yellow's opening whole), the
+// Blue through WriteRedBlueStarters, Oak's lab as its menu says; Yellow's opening whole, the
+// partner as its menu says), the
 // party on show or left with a species of its own or one left over from another party, and
 // now and then Edit, The Rival Follows the Starters.
 class TWindowLikeEdits {
 public:
     TWindowLikeEdits(TGameVersion version, unsigned seed) : version_(version), random_(seed) {}
 
-    void Edit(TRomImage& image, bool lab) {
+    // `follows`: Oak's lab, or Yellow's partner.
+    void Edit(TRomImage& image, bool follows) {
         if (IsYellow(version_)) {
             TYellowOpening opening = ReadYellowOpeningSites(image);
             for (TLevelSpecies* value :
@@ -44,7 +46,7 @@ public:
                 MaybeChange(*value);
             if (Chance(3))
                 opening.following = AnySpecies();
-            WriteYellowOpeningSites(image, opening);
+            WriteYellowOpening(image, opening, follows);
         } else {
             TRedBlueStarters values = ReadStarterSites(image, version_);
             for (int& starter : values.starters)
@@ -54,7 +56,7 @@ public:
                 MaybeChange(member);
             if (Chance(4))
                 values.starterLevel = Level();
-            WriteRedBlueStarters(image, version_, values, lab);
+            WriteRedBlueStarters(image, version_, values, follows);
         }
         for (const TRivalBattle& battle : RivalBattleTable(version_)) {
             if (!Chance(4))
@@ -97,10 +99,10 @@ TEST(EditsBetween, GiveBackTheWindowsImageExactly) {
         TWindowLikeEdits edits(version, 20240611u + static_cast<unsigned>(version));
         TRomImage base = fixtures::BuildImage(version);
         for (int round = 0; round < 150; ++round) {
-            const bool lab = round % 4 != 3;
+            const bool follows = round % 4 != 3;
             TRomImage edited = base;
-            edits.Edit(edited, lab);
-            const TEditSet values = EditsBetween(base, edited, version, lab);
+            edits.Edit(edited, follows);
+            const TEditSet values = EditsBetween(base, edited, version, follows, follows);
             const TAppliedEdits applied = ApplyEdits(base, version, values);
             ASSERT_FALSE(applied.error) << *applied.error;
             ASSERT_EQ(fixtures::Differences(applied.image.Bytes(), edited.Bytes()),
@@ -116,7 +118,7 @@ TEST(EditsBetween, GiveBackTheWindowsImageExactly) {
 TEST(EditsBetween, AnImageWithoutEditsGivesNone) {
     for (const TGameVersion version : Versions) {
         const TRomImage image = fixtures::BuildImage(version);
-        const TEditSet none = EditsBetween(image, image, version, true);
+        const TEditSet none = EditsBetween(image, image, version, true, true);
         EXPECT_TRUE(none.rivalBattles.empty());
         const TAppliedEdits applied = ApplyEdits(image, version, none);
         EXPECT_EQ(applied.image.Bytes(), image.Bytes());
@@ -183,7 +185,7 @@ TEST_P(LayOverTest, KeepsBothChangesAndNamesTheValuesBothChanged) {
     TRomImage theirs = base, mine = base;
     row.theirs(theirs);
     row.mine(mine);
-    const TEditSet edits = EditsBetween(base, mine, version, false);
+    const TEditSet edits = EditsBetween(base, mine, version, false, false);
 
     for (const auto choice : {TBothChangedChoice::KeepMine, TBothChangedChoice::TakeTheirs}) {
         const TLaidOver laid = LayOver(base, theirs, version, edits, choice);
@@ -293,7 +295,7 @@ TEST(LayOver, NamesYellowsOpeningValues) {
     WriteYellowOpeningSites(mine, ours);
 
     const TLaidOver laid = LayOver(base, theirs, TGameVersion::Yellow,
-                                   EditsBetween(base, mine, TGameVersion::Yellow, true),
+                                   EditsBetween(base, mine, TGameVersion::Yellow, true, true),
                                    TBothChangedChoice::TakeTheirs);
     EXPECT_EQ(Named(laid.bothChanged), std::vector<std::string>{"Oak's catch, level: 11 / 9"});
     const TYellowOpening result = ReadYellowOpeningSites(laid.image);
@@ -314,8 +316,9 @@ TEST(LayOver, OaksLabFollowsTheStartersOfBoth) {
     shown.starters[0] = Species("Mew");
     WriteRedBlueStarters(mine, version, shown, true);
 
-    const TLaidOver laid = LayOver(base, theirs, version, EditsBetween(base, mine, version, true),
-                                   TBothChangedChoice::KeepMine);
+    const TLaidOver laid =
+        LayOver(base, theirs, version, EditsBetween(base, mine, version, true, true),
+                TBothChangedChoice::KeepMine);
     EXPECT_TRUE(laid.bothChanged.empty());
     // As the window writes the Starter tab, with both programs' starters, over their file.
     TRomImage expected = theirs;

@@ -64,30 +64,62 @@ TEST(Messages, ReadAsTheUserSeesThem) {
               "choice.");
 }
 
-// Yellow's follower is known by species: a hero's starter that evolves stops following. The
-// game keeps Pikachu from its stone, so Pikachu needs no note; a species that cannot evolve
-// needs none either, nor one that is not the follower.
-TEST(FollowingEvolvesNote, SpeaksOnlyOfAFollowerThatCanEvolve) {
+// Yellow's follower is known by species: a hero's starter that evolves stops following, by
+// level, or by stone unless the game treats it as the partner, which refuses stones as it does
+// Pikachu's. A follower that is not the hero's starter follows once the player owns one.
+TEST(FollowingNote, SpeaksOfAFollowerThatCanEvolveOrThatThePlayerHasNotGot) {
     const TRomImage image = fixtures::BuildImage(TGameVersion::Yellow);
+    const std::string evolves = " can evolve: once it does, it no longer follows the hero.";
     struct TRow {
         const char* hero;
         const char* following;
-        bool note;
+        bool partner;
+        std::string full; // empty for no note
     };
-    for (const TRow& row : {TRow{"Pikachu", "Pikachu", false},
-                            TRow{"Charmander", "Charmander", true}, TRow{"Eevee", "Eevee", true},
-                            TRow{"Mew", "Mew", false}, TRow{"Charmander", "Pikachu", false}}) {
-        SCOPED_TRACE(std::string(row.hero) + " followed by " + row.following);
+    const TRow rows[] = {
+        {"Pikachu", "Pikachu", true, ""},
+        {"Charmander", "Charmander", true, "Charmander" + evolves},
+        {"Charmander", "Charmander", false, "Charmander" + evolves},
+        {"Eevee", "Eevee", true, ""}, // by stone alone
+        {"Eevee", "Eevee", false, "Eevee" + evolves},
+        {"Mew", "Mew", false, ""},
+        {"Charmander", "Pikachu", true,
+         "Pikachu is not the hero's starter: nothing follows until the player owns one, and "
+         "every Pikachu the player catches then counts as the partner."},
+        {"Pikachu", "Bulbasaur", false,
+         "Bulbasaur is not the hero's starter: nothing follows until the player owns one."},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.hero) + " followed by " + row.following +
+                     (row.partner ? ", the game following the partner" : ""));
         TYellowOpening opening = ReadYellowOpeningSites(image);
         opening.heroStarter.species = *FindSpecies(row.hero);
         opening.following = *FindSpecies(row.following);
-        const auto note = FollowingEvolvesNote(image, opening);
-        EXPECT_EQ(note.has_value(), row.note);
+        const auto note = FollowingNote(image, opening, row.partner);
+        EXPECT_EQ(note ? note->full : std::string(), row.full);
         if (note) {
-            EXPECT_EQ(*note, std::string(row.hero) +
-                                 " can evolve: once it does, it no longer follows the hero.");
+            EXPECT_EQ(note->brief, row.hero == std::string(row.following)
+                                       ? "It stops following once it evolves."
+                                       : "Not the hero's starter.");
         }
     }
+}
+
+// What the note under Following Pokémon says the partner looks like.
+TEST(FollowerLookNote, SaysWhatThePartnerWalksAs) {
+    const TRomImage release = fixtures::BuildImage(TGameVersion::Yellow);
+    EXPECT_EQ(FollowerLookNote(release, *FindSpecies("Bulbasaur"), true), "Walks as Bulbasaur");
+    EXPECT_EQ(FollowerLookNote(release, *FindSpecies("Charmander"), true), "Walks as a monster");
+    EXPECT_EQ(FollowerLookNote(release, *FindSpecies("Bulbasaur"), false), "Drawn as Pikachu");
+    // Written for Bulbasaur, then the setting off: the ROM draws Bulbasaur.
+    TRomImage written = release;
+    TYellowOpening opening = ReadYellowOpeningSites(release);
+    opening.following = *FindSpecies("Bulbasaur");
+    EXPECT_EQ(WriteYellowOpening(written, opening, true), std::vector<std::string>{});
+    EXPECT_EQ(FollowerLookNote(written, *FindSpecies("Charmander"), false), "Walks as Bulbasaur");
+    // Another hack's sprite entry.
+    written.WriteByte(0x1439A, 0x00);
+    EXPECT_EQ(FollowerLookNote(written, *FindSpecies("Charmander"), true), "This ROM's own sprite");
 }
 
 } // namespace

@@ -36,10 +36,12 @@ const TMessageRow Rows[] = {
      "starters[0]: \"A\\u007FB\" is not a species name"},
     {"C1ControlInAKey", R"({"st\u009barters": 1})",
      "\"st\\u009Barters\": is not a key of the edits (known: format, game, layout, starters, "
-     "firstRivalBattle, starterLevel, lab, yellowOpening, rivalBattles, rivalFollowsStarters)"},
+     "firstRivalBattle, starterLevel, lab, yellowOpening, partner, rivalBattles, "
+     "rivalFollowsStarters)"},
     {"EscapeInAKey", R"({"st\u001barters": 1})",
      "\"st\\u001barters\": is not a key of the edits (known: format, game, layout, starters, "
-     "firstRivalBattle, starterLevel, lab, yellowOpening, rivalBattles, rivalFollowsStarters)"},
+     "firstRivalBattle, starterLevel, lab, yellowOpening, partner, rivalBattles, "
+     "rivalFollowsStarters)"},
     // Text that is fine stays as it was written.
     {"AccentsAndFullwidthLetters", "{\"starters\": [\"Pok\xC3\xA9\xEF\xBC\xB0\", null, null]}",
      "starters[0]: \"Pok\xC3\xA9\xEF\xBC\xB0\" is not a species name"},
