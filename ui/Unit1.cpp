@@ -32,8 +32,9 @@ namespace gauntry {
 
 namespace {
 
-// Whether Oak's lab follows the starters, kept between runs.
+// Whether Oak's lab follows the starters, and the game Yellow's partner, kept between runs.
 const QString LabFollowsKey = QStringLiteral("labFollowsStarters");
+const QString PartnerFollowsKey = QStringLiteral("gameFollowsPartner");
 
 QString FromModel(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -179,6 +180,7 @@ void TfrmMain::ConnectMenus() {
     connect(mnuHelpContents, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
     connect(mnuRivalFollows, &QAction::triggered, this, &TfrmMain::mnuRivalFollowsClick);
     connect(mnuLabFollows, &QAction::toggled, this, &TfrmMain::mnuLabFollowsClick);
+    connect(mnuPartnerFollows, &QAction::toggled, this, &TfrmMain::mnuPartnerFollowsClick);
     connect(mnuRandomize, &QAction::triggered, this, &TfrmMain::mnuRandomizeClick);
     // The platform's own keys where it has them; Ctrl+Shift+S where it has none.
     mnuSaveAs->setShortcuts(QKeySequence::SaveAs);
@@ -214,6 +216,8 @@ void TfrmMain::SetSettings(QSettings& settings) {
     settings_ = &settings;
     const QSignalBlocker quiet(mnuLabFollows);
     mnuLabFollows->setChecked(settings.value(LabFollowsKey, true).toBool());
+    const QSignalBlocker quietPartner(mnuPartnerFollows);
+    mnuPartnerFollows->setChecked(settings.value(PartnerFollowsKey, true).toBool());
 }
 
 void TfrmMain::ConnectStarterTab() {
@@ -451,8 +455,7 @@ std::vector<std::string> TfrmMain::WriteStarterTab(TRomImage& image) const {
         opening.following = SpeciesShown(cmbfollow);
         opening.heroStarter = {LevelShown(txtystartlevel), SpeciesShown(cmbystart)};
         opening.rivalStarter = {LevelShown(txtyrstartlevel), SpeciesShown(cmbyrivalstart)};
-        WriteYellowOpeningSites(image, opening);
-        return {};
+        return WriteYellowOpening(image, opening, mnuPartnerFollows->isChecked());
     }
     return WriteRedBlueStarters(image, document_.Version(), StartersShown(),
                                 mnuLabFollows->isChecked());
@@ -464,11 +467,17 @@ void TfrmMain::ShowFollowingNote() {
     TYellowOpening opening;
     opening.heroStarter.species = SpeciesShown(cmbystart);
     opening.following = SpeciesShown(cmbfollow);
-    const auto note = FollowingEvolvesNote(document_.Image(), opening);
-    const QString text = note ? QString::fromStdString(*note) : QString();
+    const bool partner = mnuPartnerFollows->isChecked();
+    const auto note = FollowingNote(document_.Image(), opening, partner);
+    if (note)
+        Label21->setText(QString::fromStdString(note->brief));
+    const QString text = note ? QString::fromStdString(note->full) : QString();
     Label21->setVisible(note.has_value());
     Label21->setToolTip(text);
     Label21->setAccessibleDescription(text);
+    // What the partner will look like in the game.
+    Label1->setText(
+        QString::fromStdString(FollowerLookNote(document_.Image(), opening.following, partner)));
 }
 
 // ---- Edit menu ----
@@ -525,6 +534,13 @@ void TfrmMain::mnuLabFollowsClick() {
     if (settings_)
         settings_->setValue(LabFollowsKey, mnuLabFollows->isChecked());
     RefreshModified();
+}
+
+void TfrmMain::mnuPartnerFollowsClick() {
+    if (settings_)
+        settings_->setValue(PartnerFollowsKey, mnuPartnerFollows->isChecked());
+    RefreshModified();
+    ShowFollowingNote();
 }
 
 // ---- Rival battles tab ----

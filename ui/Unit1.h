@@ -114,6 +114,7 @@ public:
     void mnuHelpContentsClick();
     void mnuRivalFollowsClick();
     void mnuLabFollowsClick();
+    void mnuPartnerFollowsClick();
     void mnuRandomizeClick();
     // File, Open Recent with this file chosen.
     void OpenRecentFile(const QString& path);

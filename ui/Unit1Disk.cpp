@@ -132,7 +132,8 @@ bool TfrmMain::TakeInDiskContent(TOpenedRom now, TDiskCheck why) {
     }
     const TRomImage base(document_.SavedBytes());
     const TGameVersion version = document_.Version();
-    const TEditSet edits = EditsBetween(base, mine, version, mnuLabFollows->isChecked());
+    const TEditSet edits = EditsBetween(base, mine, version, mnuLabFollows->isChecked(),
+                                        mnuPartnerFollows->isChecked());
     TLaidOver laid = LayOver(base, now.image, version, edits, TBothChangedChoice::KeepMine);
     if (laid.error) {
         dialogs_.ReportError(this, QStringLiteral("%1 changed on disk, and the edits cannot be "

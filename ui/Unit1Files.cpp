@@ -88,8 +88,8 @@ void TfrmMain::RefuseRom() {
     document_.Close();
     partyShown_ = false;
     ShowFileName();
-    for (QAction* command :
-         {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
+    for (QAction* command : {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows,
+                             mnuRandomize, mnuPartnerFollows})
         command->setEnabled(false);
     PageControl1->setCurrentWidget(TabSheet1);
     pnlYellow->hide();
@@ -126,6 +126,8 @@ void TfrmMain::AcceptRom(TOpenedRom rom, const QString& path) {
     for (QAction* command :
          {mnuSave, mnuSaveAs, mnuExportPatch, mnuPlay, mnuRivalFollows, mnuRandomize})
         command->setEnabled(true);
+    // Only Yellow has a partner for the game to follow.
+    mnuPartnerFollows->setEnabled(IsYellow(document_.Version()));
     // Where this changes the checked button, the case handlers run too; the location
     // selected next decides what the tab shows.
     btnstart1->setChecked(true);
@@ -214,7 +216,8 @@ bool TfrmMain::SaveRomTo(const QString& path, TDocument::TOverwrite overwrite) {
     RefreshModified();          // unmarked while the confirmation is up
     StatusBar1->clearMessage(); // "not yet saved" no longer holds
     QString saved = QString::fromStdString(SavedMessage(document_.Version()));
-    // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
+    // Parts of Oak's lab or of the partner that another hack changed keep their bytes; say
+    // which and why.
     for (const std::string& note : leftAlone)
         saved += QStringLiteral("\n\n") + QString::fromStdString(note);
     // So that the user can note the draw that the file now holds.

@@ -23,6 +23,7 @@ void TfrmMain::mnuRandomizeClick() {
         return;
     nextDraw_ = *chosen;
     chosen->lab = mnuLabFollows->isChecked();
+    chosen->partner = mnuPartnerFollows->isChecked();
     // The draw starts from what Save would write now: the party on show goes into the image,
     // the Starter tab into a copy of it.
     SaveShownParty();

@@ -280,15 +280,17 @@ private slots:
         QCOMPARE(bar->actions(),
                  (QList<QAction*>{file->menuAction(), edit->menuAction(), help->menuAction()}));
         const QList<QAction*> editItems = edit->actions();
-        QCOMPARE(editItems.size(), 7);
+        QCOMPARE(editItems.size(), 8);
         QCOMPARE(editItems.mid(0, 2),
                  (QList<QAction*>{w->Main<QAction>("mnuUndo"), w->Main<QAction>("mnuRedo")}));
         QVERIFY(editItems[2]->isSeparator());
-        QCOMPARE(editItems.mid(3, 2), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
-                                                       w->Main<QAction>("mnuLabFollows")}));
-        QVERIFY(editItems[5]->isSeparator());
-        QCOMPARE(editItems[6], w->Main<QAction>("mnuRandomize"));
+        QCOMPARE(editItems.mid(3, 3), (QList<QAction*>{w->Main<QAction>("mnuRivalFollows"),
+                                                       w->Main<QAction>("mnuLabFollows"),
+                                                       w->Main<QAction>("mnuPartnerFollows")}));
+        QVERIFY(editItems[6]->isSeparator());
+        QCOMPARE(editItems[7], w->Main<QAction>("mnuRandomize"));
         QVERIFY(w->Main<QAction>("mnuLabFollows")->isCheckable());
+        QVERIFY(w->Main<QAction>("mnuPartnerFollows")->isCheckable());
         QCOMPARE(file->actions(),
                  (QList<QAction*>{w->Main<QAction>("mnuOpen"),
                                   w->Main<QMenu>("mnuOpenRecent")->menuAction(),
@@ -320,6 +322,7 @@ private slots:
             {"mnuRivalFollows", "The &Rival Follows the Starters",
              QKeySequence(Qt::CTRL | Qt::Key_R), false},
             {"mnuLabFollows", "Oak's &Lab Follows the Starters", QKeySequence(), false},
+            {"mnuPartnerFollows", "The &Game Follows the Partner", QKeySequence(), false},
             {"mnuRandomize", "R&andomize...", QKeySequence(), false},
             {"mnuHelpContents", "Gauntry! Help", QKeySequence(Qt::Key_F1), false},
             {"mnuAbout", "About Gauntry!", QKeySequence(), true},

@@ -9,6 +9,7 @@
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 #include "model/ExpectedSites.h"
 #include "model/FileSystem.h"
@@ -187,10 +188,11 @@ private slots:
         TBytes expectedFile = original;
         for (const auto& [at, value] : edit.bytes())
             expectedFile[static_cast<std::size_t>(at)] = value;
-        // Oak's lab follows the starters written.
+        // Oak's lab follows the starters written, the game Yellow's partner.
         TRomImage expectedImage(expectedFile);
         WriteStarterLab(expectedImage, edit.version,
                         ReadStarterSites(expectedImage, edit.version).starters);
+        WriteYellowPartner(expectedImage, edit.version);
         expectedFile = expectedImage.Bytes();
         const TBytes saved = fixtures::ReadFile(path.toStdString());
         const auto wrong = fixtures::Differences(saved, expectedFile);

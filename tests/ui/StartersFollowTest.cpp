@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Starter tab's starter level and the Edit menu: the rival follows the starters shown,
-// Oak's lab follows them on Save unless turned off (and the choice outlives the window), and
-// Yellow says when its follower could evolve away.
+// Oak's lab follows them on Save unless turned off (and the choice outlives the window), the
+// game follows Yellow's partner likewise, and Yellow says when its follower could evolve away,
+// when the player has yet to own one, and what it walks as.
 
 #include "WindowHarness.h"
 
@@ -9,6 +10,8 @@
 #include "model/RivalBattles.h"
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
+#include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -35,6 +38,13 @@ std::vector<TLabStatus> LabStatuses(const TBytes& rom) {
     std::vector<TLabStatus> statuses;
     for (const TLabRegionState& region : ReadStarterLab(TRomImage(rom), TGameVersion::Red))
         statuses.push_back(region.status);
+    return statuses;
+}
+
+std::vector<TPartnerStatus> PartnerStatuses(const TBytes& rom) {
+    std::vector<TPartnerStatus> statuses;
+    for (const TPartnerPartState& part : ReadYellowPartner(TRomImage(rom), TGameVersion::Yellow))
+        statuses.push_back(part.status);
     return statuses;
 }
 
@@ -181,32 +191,115 @@ private slots:
     void yellowSaysWhenTheFollowerCouldEvolveAway_data() {
         QTest::addColumn<QString>("hero");
         QTest::addColumn<QString>("following");
-        QTest::addColumn<bool>("note");
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("note"); // empty for none
+        const QString evolves =
+            QStringLiteral(" can evolve: once it does, it no longer follows the hero.");
         QTest::newRow("Pikachu, kept from its stone") << "Pikachu"
-                                                      << "Pikachu" << false;
-        QTest::newRow("Charmander evolves by level") << "Charmander"
-                                                     << "Charmander" << true;
-        QTest::newRow("Eevee evolves by stone") << "Eevee"
-                                                << "Eevee" << true;
+                                                      << "Pikachu" << true << QString();
+        QTest::newRow("Charmander evolves by level")
+            << "Charmander"
+            << "Charmander" << true << QStringLiteral("Charmander") + evolves;
+        QTest::newRow("Eevee's stone, refused to the partner") << "Eevee"
+                                                               << "Eevee" << true << QString();
+        QTest::newRow("Eevee evolves by stone")
+            << "Eevee"
+            << "Eevee" << false << QStringLiteral("Eevee") + evolves;
         QTest::newRow("Mew never evolves") << "Mew"
-                                           << "Mew" << false;
-        QTest::newRow("another follower") << "Charmander"
-                                          << "Pikachu" << false;
+                                           << "Mew" << true << QString();
+        QTest::newRow("another follower")
+            << "Charmander"
+            << "Pikachu" << true
+            << QStringLiteral("Pikachu is not the hero's starter: nothing follows until the "
+                              "player owns one, and every Pikachu the player catches then counts "
+                              "as the partner.");
     }
 
     void yellowSaysWhenTheFollowerCouldEvolveAway() {
         QFETCH(QString, hero);
         QFETCH(QString, following);
-        QFETCH(bool, note);
+        QFETCH(bool, partner);
+        QFETCH(QString, note);
         OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Yellow));
+        if (!partner)
+            w->Main<QAction>("mnuPartnerFollows")->trigger();
         PickSpecies(w->Main<QComboBox>("cmbystart"), SpeciesNamed(hero.toUtf8().constData()));
         PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed(following.toUtf8().constData()));
         auto* label = w->Main<QLabel>("Label21");
-        QCOMPARE(!label->isHidden(), note);
-        if (note)
-            QCOMPARE(
-                label->accessibleDescription(),
-                hero + QStringLiteral(" can evolve: once it does, it no longer follows the hero."));
+        QCOMPARE(!label->isHidden(), !note.isEmpty());
+        if (!note.isEmpty()) {
+            QCOMPARE(label->accessibleDescription(), note);
+            QCOMPARE(label->toolTip(), note);
+        }
+    }
+
+    // The game follows the partner on Save, as gauntry-cli apply does, unless the Edit menu
+    // says not to, which only Yellow offers; the choice is kept, and the note under the
+    // Following Pokémon says what it walks as.
+    void theGameFollowsThePartnerUnlessTurnedOffAndTheChoiceIsKept() {
+        auto* item = w->Main<QAction>("mnuPartnerFollows");
+        auto* look = w->Main<QLabel>("Label1");
+        QVERIFY(item->isCheckable() && item->isChecked() && !item->isEnabled());
+        OpenRom(*w, *dir, fixtures::BuildRom(TGameVersion::Red));
+        QVERIFY(!item->isEnabled());
+
+        QSettings settings(PathText(*dir / "settings.ini"), QSettings::IniFormat);
+        w->frmMain->SetSettings(settings);
+        const TBytes original = fixtures::BuildRom(TGameVersion::Yellow);
+        const QString path = OpenRom(*w, *dir, original);
+        QVERIFY(item->isEnabled());
+        QCOMPARE(look->text(), QStringLiteral("Walks as Pikachu"));
+        PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed("Bulbasaur"));
+        QCOMPARE(look->text(), QStringLiteral("Walks as Bulbasaur"));
+        item->trigger(); // off
+        QCOMPARE(look->text(), QStringLiteral("Drawn as Pikachu"));
+        w->frmMain->mnuSaveClick();
+        TBytes expected = original;
+        expected[0xFCDC9] =
+            static_cast<std::uint8_t>(SpeciesToIndex(SpeciesNamed("Bulbasaur")) + 1);
+        QCOMPARE(fixtures::ReadFile(path.toStdString()), expected);
+
+        // A new window on the same settings starts with it off; turned on, Save writes what
+        // apply writes for the same edits.
+        w = std::make_unique<TWindows>();
+        w->frmMain->SetSettings(settings);
+        QVERIFY(!w->Main<QAction>("mnuPartnerFollows")->isChecked());
+        OpenRom(*w, *dir, original);
+        PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed("Bulbasaur"));
+        w->Main<QAction>("mnuPartnerFollows")->trigger(); // on
+        QCOMPARE(w->Main<QLabel>("Label1")->text(), QStringLiteral("Walks as Bulbasaur"));
+        w->frmMain->mnuSaveClick();
+        TEditSet edits;
+        edits.following = SpeciesNamed("Bulbasaur");
+        const TAppliedEdits applied = ApplyEdits(TRomImage(original), TGameVersion::Yellow, edits);
+        const TBytes saved = fixtures::ReadFile(path.toStdString());
+        QCOMPARE(saved, applied.image.Bytes());
+        QVERIFY(PartnerStatuses(saved) != PartnerStatuses(original));
+
+        // Pikachu again: the release, byte for byte.
+        PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed("Pikachu"));
+        w->frmMain->mnuSaveClick();
+        QCOMPARE(fixtures::ReadFile(path.toStdString()), original);
+    }
+
+    // A part another hack changed stays as it was; the confirmation says so, and the rest is
+    // written.
+    void theConfirmationNamesAPartnerPartLeftAlone() {
+        TBytes rom = fixtures::BuildRom(TGameVersion::Yellow);
+        rom[0xFF300] = 0x01; // another hack's bytes in bank 0x3F's free space
+        const QString path = OpenRom(*w, *dir, rom);
+        PickSpecies(w->Main<QComboBox>("cmbfollow"), SpeciesNamed("Bulbasaur"));
+        QCOMPARE(w->Main<QLabel>("Label1")->text(), QStringLiteral("Drawn as Pikachu"));
+        w->frmMain->mnuSaveClick();
+        const auto informed = w->dialogs.Shown(TShownMessage::Kind::Information);
+        QCOMPARE(informed.size(), std::size_t(1));
+        QCOMPARE(informed[0].text,
+                 QStringLiteral("Starter and Rival Data saved successfully!\n\nThe follower's "
+                                "sprite was left as it is: bank 0x3F's free space at 0xFF300 "
+                                "holds bytes this editor did not write."));
+        const TBytes saved = fixtures::ReadFile(path.toStdString());
+        QCOMPARE(saved[0xFF300], std::uint8_t(0x01));
+        QCOMPARE(saved[0xFCE29], SpeciesToIndex(SpeciesNamed("Bulbasaur")));
     }
 };
 
