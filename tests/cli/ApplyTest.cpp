@@ -9,6 +9,7 @@
 #include "fixtures/PatchAppliers.h"
 #include "model/Species.h"
 #include "model/StarterSites.h"
+#include "model/YellowPartner.h"
 
 #include <filesystem>
 #include <map>
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"js({"yellowOpening": {"oakCatches": {"species": "Mew", "level": 255},
                                        "following": "Eevee",
                                        "heroStarter": {"species": "Bulbasaur", "level": 1},
-                                       "rivalStarter": {"species": "Jolteon", "level": 100}}})js",
+                                       "rivalStarter": {"species": "Jolteon", "level": 100}},
+                      "partner": false})js",
                  {{0x18F19, Byte("Mew")},
                   {0x18F1E, 255},
                   {0xFCDC9, Byte("Eevee") + 1},
@@ -179,6 +181,50 @@ TEST_F(CliTest, ALabRegionSomeoneElseChangedIsLeftAndNamed) {
     EXPECT_NE(run.err.find("Oak's question texts were left as they are"), std::string::npos)
         << run.err;
     EXPECT_EQ(Bytes(rom)[0x94E06], 0x01);
+}
+
+// The game follows Yellow's partner: apply writes what the core's writer does, show and export
+// say so, "partner": false writes the follower alone, and a part another hack changed is left
+// as it was and named on standard error while apply succeeds.
+TEST_F(CliTest, TheGameFollowsThePartnerUnlessTurnedOffAndLeavesAnotherHacksPart) {
+    std::vector<std::uint8_t> original = fixtures::BuildRom(TGameVersion::Yellow);
+    const std::string rom = Put("game.gb", original);
+    const std::string edits =
+        PutText("edits.json", R"js({"yellowOpening": {"following": "Butterfree"}})js");
+    ASSERT_EQ(Run({"apply", rom, edits}).exitCode, 0);
+    TRomImage expected(original);
+    expected.WriteByte(0xFCDC9, static_cast<std::uint8_t>(Byte("Butterfree") + 1));
+    EXPECT_TRUE(WriteYellowPartner(expected, TGameVersion::Yellow).refusal.empty());
+    EXPECT_EQ(Bytes(rom), expected.Bytes());
+    const std::string shown = Run({"show", rom}).out;
+    EXPECT_NE(shown.find("Follower: Walks as a monster\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Partner: partner checks follows the partner, follower sprite follows "
+                         "the partner, talking to it follows the partner, cries follows the "
+                         "partner, Oak's catch's cry release, Oak's lab text follows the "
+                         "partner, "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(Run({"export", rom}).out.find("\"identity\": \"follows the partner\""),
+              std::string::npos);
+
+    const std::string off = PutText(
+        "off.json", R"js({"yellowOpening": {"following": "Bulbasaur"}, "partner": false})js");
+    const std::string copy = PathOf("copy.gb");
+    ASSERT_EQ(Run({"apply", Put("fresh.gb", original), off, "-o", copy}).exitCode, 0);
+    EXPECT_EQ(fixtures::Differences(original, Bytes(copy)), std::vector<std::size_t>{0xFCDC9});
+
+    original[0xFF300] = 0x01; // another hack's bytes in bank 0x3F's free space
+    const std::string theirs = Put("theirs.gb", original);
+    const TRun run =
+        Run({"apply", theirs,
+             PutText("bulbasaur.json", R"js({"yellowOpening": {"following": "Bulbasaur"}})js")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("The follower's sprite was left as it is: bank 0x3F's free space at "
+                           "0xFF300 holds bytes this editor did not write."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Bytes(theirs)[0xFF300], 0x01);
+    EXPECT_EQ(Bytes(theirs)[0xFCE29], Byte("Bulbasaur"));
 }
 
 // The rival follows the starters as edited; a dry run names each species it changes.
