@@ -50,6 +50,8 @@ public:
     val FollowStarters() { return FromJson(session_.FollowStarters()); }
     bool LabFollows() const { return session_.LabFollows(); }
     void SetLabFollows(bool follows) { session_.SetLabFollows(follows); }
+    bool PartnerFollows() const { return session_.PartnerFollows(); }
+    void SetPartnerFollows(bool follows) { session_.SetPartnerFollows(follows); }
     std::string NewSeedText() const { return std::to_string(NewSeed()); }
     val Randomize(const std::string& seed, const std::string& rule, const std::string& percent) {
         return FromJson(session_.Randomize(seed, rule, percent));
@@ -128,6 +130,8 @@ EMSCRIPTEN_BINDINGS(gauntry) {
         .function("followStarters", &TEditor::FollowStarters)
         .function("labFollows", &TEditor::LabFollows)
         .function("setLabFollows", &TEditor::SetLabFollows)
+        .function("partnerFollows", &TEditor::PartnerFollows)
+        .function("setPartnerFollows", &TEditor::SetPartnerFollows)
         .function("newSeed", &TEditor::NewSeedText)
         .function("randomize", &TEditor::Randomize)
         .function("undo", &TEditor::Undo)

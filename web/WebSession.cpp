@@ -42,6 +42,7 @@ TMemberEdit IfChanged(const TMemberEdit& wanted, const TMemberEdit& now) {
 TEditSet OnlyChanged(const TEditSet& wanted, const TEditSet& now) {
     TEditSet changed;
     changed.lab = false;
+    changed.partner = false;
     changed.rivalFollowsStarters = false;
     for (std::size_t i = 0; i < 3; ++i) {
         changed.starters[i] = IfChanged(wanted.starters[i], now.starters[i]);
@@ -291,13 +292,18 @@ TJson TWebSession::Open(std::vector<std::uint8_t> bytes, const std::string& name
 
 TJson TWebSession::View() const {
     if (!rom_)
-        return TJson{{"open", false}, {"labFollows", labFollows_}};
+        return TJson{
+            {"open", false}, {"labFollows", labFollows_}, {"partnerFollows", partnerFollows_}};
     const TOpen& rom = *rom_;
     const bool yellow = IsYellow(rom.version);
     TJson note = nullptr;
-    if (yellow)
-        if (const auto text = FollowingEvolvesNote(rom.image, ReadYellowOpeningSites(rom.image)))
-            note = *text;
+    TJson look = nullptr;
+    if (yellow) {
+        const TYellowOpening opening = ReadYellowOpeningSites(rom.image);
+        if (const auto text = FollowingNote(rom.image, opening, partnerFollows_))
+            note = text->full;
+        look = FollowerLookNote(rom.image, opening.following, partnerFollows_);
+    }
     return TJson{
         {"open", true},
         {"name", rom.name},
@@ -310,7 +316,9 @@ TJson TWebSession::View() const {
         {"redoText", rom.done < rom.steps.size() ? "Redo " + rom.steps[rom.done].name : "Redo"},
         {"draw", rom.draw},
         {"followingNote", note},
+        {"followerLook", look},
         {"labFollows", labFollows_},
+        {"partnerFollows", partnerFollows_},
         {"document", ExportDocument(rom.image, rom.version, rom.layout)},
         {"form", Form(rom.version, rom.image)},
     };
@@ -357,6 +365,7 @@ TJson TWebSession::FollowStarters() {
         return Failure("No ROM is open.");
     TEditSet edits;
     edits.lab = false;
+    edits.partner = false;
     edits.rivalFollowsStarters = true;
     const TAppliedEdits applied = ApplyEdits(rom_->image, rom_->version, edits);
     if (applied.error)
@@ -383,7 +392,9 @@ TJson TWebSession::Randomize(const std::string& seed, const std::string& rule,
     options.seed = *parsedSeed;
     options.rule = *parsedRule;
     options.rivalLevels = *parsedPercent;
-    options.lab = false; // the lab follows at Save, as the menu item then says
+    // The lab and the partner follow at Save, as the menu items then say.
+    options.lab = false;
+    options.partner = false;
     const TRandomized draw = gauntry::Randomize(rom_->image, rom_->version, options);
     if (draw.error)
         return Failure(*draw.error + ". Nothing was changed.");
@@ -399,17 +410,22 @@ TJson TWebSession::ImportEdits(std::string_view text, const std::string& name) {
     if (parsed.error)
         return Failure("Invalid edits in " + Quoted(name) + ": " +
                        DescribeEditError(*parsed.error));
-    // A document that says whether Oak's lab follows sets the menu item, so that the edits
-    // write at Save what gauntry-cli apply writes for them.
+    // A document that says whether Oak's lab or the partner follows sets the menu item, so
+    // that the edits write at Save what gauntry-cli apply writes for them.
     const TJson document = TJson::parse(text, nullptr, false);
-    const bool labGiven =
-        document.is_object() && document.contains("lab") && document["lab"].is_boolean();
-    parsed.edits.lab = false; // the lab follows at Save, as the menu item then says
+    const auto given = [&](const char* key) {
+        return document.is_object() && document.contains(key) && document[key].is_boolean();
+    };
+    // The lab and the partner follow at Save, as the menu items then say.
+    parsed.edits.lab = false;
+    parsed.edits.partner = false;
     const TAppliedEdits applied = ApplyEdits(rom_->image, rom_->version, parsed.edits);
     if (applied.error)
         return Failure("Refusing the edits in " + Quoted(name) + ": " + *applied.error);
-    if (labGiven)
+    if (given("lab"))
         labFollows_ = document["lab"].get<bool>();
+    if (given("partner"))
+        partnerFollows_ = document["partner"].get<bool>();
     return Take(applied, "Import Edits", rom_->draw);
 }
 
@@ -439,8 +455,9 @@ TJson TWebSession::Redo() {
 
 TAppliedEdits TWebSession::Written() const {
     const TRomImage saved(rom_->saved);
-    return ApplyEdits(saved, rom_->version,
-                      EditsBetween(saved, rom_->image, rom_->version, labFollows_));
+    return ApplyEdits(
+        saved, rom_->version,
+        EditsBetween(saved, rom_->image, rom_->version, labFollows_, partnerFollows_));
 }
 
 std::string TWebSession::BaseName() const {
@@ -475,7 +492,8 @@ TWebSession::TDownload TWebSession::Save() {
     if (written.error)
         return {Failure(*written.error), {}};
     std::string message = SavedMessage(rom_->version);
-    // Parts of Oak's lab that another hack changed keep their bytes; say which and why.
+    // Parts of Oak's lab or of the partner that another hack changed keep their bytes; say which
+    // and why.
     for (const std::string& note : written.notes)
         message += "\n\n" + note;
     if (!rom_->draw.empty())
@@ -522,7 +540,8 @@ TJson TWebSession::ExportEdits() const {
     const TRomImage saved(rom_->saved);
     TJson result = Success();
     result["text"] =
-        FormatEdits(EditsBetween(saved, rom_->image, rom_->version, labFollows_), rom_->version);
+        FormatEdits(EditsBetween(saved, rom_->image, rom_->version, labFollows_, partnerFollows_),
+                    rom_->version);
     result["name"] = BaseName() + ".json";
     return result;
 }

@@ -6,8 +6,9 @@
 // page holds no rule of the game: which values, battles, cases and member slots exist, their
 // limits and every message come from here, and every byte is written by the core.
 //
-// The image edited holds the values as the user set them. Oak's lab follows the starters at
-// Save, Export Patch and Export Edits, as the window's menu item says then, and what those
+// The image edited holds the values as the user set them. Oak's lab follows the starters, and
+// the game Yellow's partner, at Save, Export Patch and Export Edits, as the window's menu
+// items say then, and what those
 // write is ApplyEdits over the file as opened (or last saved) of the edits between the two, so
 // that a download is byte for byte what gauntry-cli apply writes for the exported edits.
 
@@ -51,6 +52,8 @@ public:
 
     bool LabFollows() const { return labFollows_; }
     void SetLabFollows(bool follows) { labFollows_ = follows; }
+    bool PartnerFollows() const { return partnerFollows_; }
+    void SetPartnerFollows(bool follows) { partnerFollows_ = follows; }
 
     // The questions Save asks before it writes, each answered Yes to go on.
     TJson SaveQuestions() const;
@@ -83,7 +86,7 @@ private:
     };
 
     // What Save and the exports write: the edits between the file and the image, written over
-    // the file, with Oak's lab as the menu item says.
+    // the file, with Oak's lab and the partner as the menu items say.
     TAppliedEdits Written() const;
     // Writes `edited` as one step named `name`; nothing when no byte differs.
     TJson Take(const TAppliedEdits& applied, const std::string& name, const std::string& draw);
@@ -91,6 +94,7 @@ private:
 
     std::optional<TOpen> rom_;
     bool labFollows_ = true;
+    bool partnerFollows_ = true;
 };
 
 } // namespace gauntry
