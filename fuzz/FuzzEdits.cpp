@@ -16,6 +16,7 @@
 #include "model/StarterLab.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +46,10 @@ TGame MakeGame(TGameVersion version) {
     game.sites.assign(game.image.Bytes().size(), false);
     for (const std::int32_t site : EditableSites(version))
         game.sites.at(static_cast<std::size_t>(site)) = true;
-    // Oak's lab follows the starters written.
+    // Oak's lab follows the starters written, the game Yellow's partner.
     for (const std::int32_t site : LabWritableSites(version))
+        game.sites.at(static_cast<std::size_t>(site)) = true;
+    for (const std::int32_t site : PartnerWritableSites(version))
         game.sites.at(static_cast<std::size_t>(site)) = true;
     return game;
 }
@@ -150,8 +153,9 @@ void RequireReadBack(const TRomImage& edited, TGameVersion version, const TEditS
     }
 }
 
-// What export writes, apply takes back without changing a byte, but for Oak's lab: edits that
-// kept it from following the starters ("lab": false) leave it for the next apply to write.
+// What export writes, apply takes back without changing a byte, but for Oak's lab and Yellow's
+// partner: edits that kept them from following ("lab": false, "partner": false) leave them
+// for the next apply to write.
 void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
     // The layout key is ignored by apply; the empty release table saves a CRC-32 per run.
     const std::string json = ExportJson(edited, version, CheckLayout(edited, version, {}));
@@ -159,8 +163,10 @@ void RequireStableRoundTrip(const TRomImage& edited, TGameVersion version) {
     Require(!back.error);
     const TRomImage again = ApplyEdits(edited, version, back.edits).image;
     const auto lab = LabWritableSites(version);
+    const auto partner = PartnerWritableSites(version);
     for (const std::size_t at : fixtures::Differences(edited.Bytes(), again.Bytes()))
-        Require(std::binary_search(lab.begin(), lab.end(), static_cast<std::int32_t>(at)));
+        Require(std::binary_search(lab.begin(), lab.end(), static_cast<std::int32_t>(at)) ||
+                std::binary_search(partner.begin(), partner.end(), static_cast<std::int32_t>(at)));
 }
 
 // The edits written out as a document (as randomize writes its draws) read back as the same

@@ -500,8 +500,10 @@ std::string TextReason(const TPartnerText& text, const TBytes& region,
                        const std::vector<TBytes>& names) {
     if (region == TextRegion(text, nullptr))
         return {};
+    // Only a name the bytes hold is worth writing the text for.
     for (const TBytes& name : names)
-        if (region == TextRegion(text, &name))
+        if (std::search(region.begin(), region.end(), name.begin(), name.end()) != region.end() &&
+            region == TextRegion(text, &name))
             return {};
     const auto slot = region.begin() + 4 + text.size;
     const TBytes release = TextRegion(text, nullptr);

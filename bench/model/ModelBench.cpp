@@ -10,6 +10,7 @@
 #include "model/RomImage.h"
 #include "model/StarterSites.h"
 #include "model/YellowOpening.h"
+#include "model/YellowPartner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,29 @@ void BM_AllFrontPictures(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 151);
 }
 BENCHMARK(BM_AllFrontPictures)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Yellow's partner: what export and the web page's every view cost to classify each part, and
+// what a save costs to write them for a partner whose texts move (Butterfree) and back.
+void BM_ReadYellowPartner(benchmark::State& state) {
+    TRomImage image = fixtures::BuildImage(TGameVersion::Yellow);
+    if (state.range(0) == 1) {
+        image.WriteByte(0xFCDC9, static_cast<std::uint8_t>(0x7D + 1)); // Butterfree
+        WriteYellowPartner(image, TGameVersion::Yellow);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadYellowPartner(image, TGameVersion::Yellow));
+}
+BENCHMARK(BM_ReadYellowPartner)->ArgName("written")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteYellowPartner(benchmark::State& state) {
+    TRomImage image = fixtures::BuildImage(TGameVersion::Yellow);
+    int round = 0;
+    for (auto _ : state) {
+        image.WriteByte(0xFCDC9, static_cast<std::uint8_t>(round++ % 2 ? 0x54 + 1 : 0x7D + 1));
+        benchmark::DoNotOptimize(WriteYellowPartner(image, TGameVersion::Yellow));
+    }
+}
+BENCHMARK(BM_WriteYellowPartner)->Unit(benchmark::kMicrosecond);
 
 // One plain fread of the whole file into `buffer`: the floor that the loads are held against.
 void PlainRead(const std::string& path, std::uint8_t* buffer) {
