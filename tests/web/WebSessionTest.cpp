@@ -151,11 +151,13 @@ TEST(WebSession, AChangeToAShortFileWritesNothingPastItsEnd) {
 // whatever made them: values, the rival following, a draw, an import, with and without the lab.
 TEST(WebSession, SaveWritesWhatTheToolWritesForTheExportedEdits) {
     for (const TGameVersion version : AllVersions) {
+        // Oak's lab and Yellow's partner follow, or neither does.
         for (const bool lab : {true, false}) {
             SCOPED_TRACE(std::string(VersionDisplayName(version)) + (lab ? ", lab" : ""));
             const std::vector<std::uint8_t> original = fixtures::BuildRom(version);
             TWebSession session = Opened(version);
             session.SetLabFollows(lab);
+            session.SetPartnerFollows(lab);
             const bool yellow = IsYellow(version);
             ASSERT_TRUE(
                 session
@@ -191,6 +193,7 @@ TEST(WebSession, SaveWritesWhatTheToolWritesForTheExportedEdits) {
             // The same edits imported into a new page give the same download.
             TWebSession other = Opened(version);
             other.SetLabFollows(lab);
+            other.SetPartnerFollows(lab);
             ASSERT_TRUE(other.ImportEdits(edits, "game.json")["ok"].get<bool>());
             EXPECT_EQ(other.Save().bytes, expected);
 
@@ -209,6 +212,40 @@ TEST(WebSession, SaveWritesWhatTheToolWritesForTheExportedEdits) {
             EXPECT_TRUE(session.ExportPatch("ips").json.value("information", false));
         }
     }
+}
+
+// The page says what the partner walks as under its setting, an imported document that names
+// the setting sets it, and a part another hack changed is named when the ROM is saved.
+TEST(WebSession, TheGameFollowsThePartnerAsItsSettingSays) {
+    std::vector<std::uint8_t> rom = fixtures::BuildRom(TGameVersion::Yellow);
+    rom[0xFF2A0] = 0x01; // another hack's bytes where the talk routine goes
+    TWebSession session = Opened(TGameVersion::Yellow, rom);
+    EXPECT_TRUE(session.View()["partnerFollows"].get<bool>());
+    ASSERT_TRUE(
+        session
+            .Change(WithValue(session, "/yellowOpening/following"_json_pointer, "Bulbasaur"))["ok"]
+            .get<bool>());
+    EXPECT_EQ(session.View()["followerLook"], "Walks as Bulbasaur");
+    EXPECT_EQ(session.View()["followingNote"],
+              "Bulbasaur is not the hero's starter: nothing follows until the player owns one, "
+              "and every Bulbasaur the player catches then counts as the partner.");
+    session.SetPartnerFollows(false);
+    EXPECT_EQ(session.View()["followerLook"], "Drawn as Pikachu");
+
+    const std::string on = R"js({"yellowOpening": {"following": "Bulbasaur"}})js";
+    ASSERT_TRUE(session.ImportEdits(on, "on.json")["ok"].get<bool>());
+    EXPECT_FALSE(session.PartnerFollows()); // the document does not say
+    ASSERT_TRUE(session.ImportEdits(R"js({"partner": true})js", "on.json")["ok"].get<bool>());
+    EXPECT_TRUE(session.PartnerFollows());
+    const TWebSession::TDownload saved = session.Save();
+    EXPECT_EQ(saved.bytes, AppliedAsTheToolWould(rom, TGameVersion::Yellow, on));
+    EXPECT_NE(saved.json["message"].get<std::string>().find(
+                  "\n\nTalking to the partner was left as it is: bank 0x3F's free space at "
+                  "0xFF270 holds bytes this editor did not write."),
+              std::string::npos)
+        << saved.json.dump();
+    ASSERT_TRUE(session.ImportEdits(R"js({"partner": false})js", "off.json")["ok"].get<bool>());
+    EXPECT_FALSE(session.PartnerFollows());
 }
 
 TEST(WebSession, ABadDocumentOrDrawChangesNothing) {
