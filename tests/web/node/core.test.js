@@ -83,8 +83,8 @@ function documentsFor(game, loaded) {
   const head = { format: 1, game: loaded.game };
   const table = [
     ['every value', everyValue(loaded)],
-    ['every value without the lab', JSON.stringify({ ...JSON.parse(everyValue(loaded)),
-      ...(redBlue ? { lab: false } : {}) })],
+    ['every value without the lab or the partner', JSON.stringify({
+      ...JSON.parse(everyValue(loaded)), ...(redBlue ? { lab: false } : { partner: false }) })],
     ['the rival follows the starters', JSON.stringify(redBlue
       ? { ...head, starters: ['Dratini', 'Abra', 'Pidgey'], rivalFollowsStarters: true }
       : { ...head, yellowOpening: { rivalStarter: { species: 'Abra' } }, rivalFollowsStarters: true })],
@@ -92,6 +92,15 @@ function documentsFor(game, loaded) {
   if (redBlue) {
     table.push(['the lab follows the starters', JSON.stringify({ ...head, starters: ['Mew', null, 'Onix'], lab: true })]);
     table.push(['the lab left alone', JSON.stringify({ ...head, starters: ['Mew', null, 'Onix'], lab: false })]);
+  } else {
+    // A name that moves its texts, a sprite that stands and is doubled, an electric partner
+    // that keeps the Gym guide's words, and Oak catching another than Pikachu.
+    for (const following of ['Butterfree', 'Bulbasaur', 'Raichu']) {
+      table.push([`the game follows ${following}`, JSON.stringify({ ...head,
+        yellowOpening: { following, oakCatches: { species: 'Rattata' } }, partner: true })]);
+    }
+    table.push(['the partner left alone', JSON.stringify({ ...head,
+      yellowOpening: { following: 'Bulbasaur' }, partner: false })]);
   }
   return table;
 }
