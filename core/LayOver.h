@@ -24,8 +24,8 @@ namespace gauntry {
 // set: Red and Blue's starters, first rival battle and starter level, Yellow's opening, and
 // the species and level of every member of every rival battle. Oak's lab follows the starters
 // as `lab` says, and the game Yellow's partner as `partner` does; the parties are taken as
-// they are, so the rival does not follow again. A
-// species byte that names no species in `edited` is left out: no front end writes one.
+// they are, so the rival does not follow again. A species byte that names no species in
+// `edited` is left out: no front end writes one.
 TEditSet EditsBetween(const TRomImage& base, const TRomImage& edited, TGameVersion version,
                       bool lab, bool partner);
 

@@ -55,15 +55,11 @@ std::optional<TFollowingNote> FollowingNote(const TRomImage& image, const TYello
     if (hero == *FindSpecies("Pikachu"))
         return std::nullopt;
     const std::string brief = "It stops following once it evolves.";
-    const TEvolutions evolutions = ReadEvolutions(image, TGameVersion::Yellow, hero);
-    if (evolutions.error)
-        return TFollowingNote{brief, *evolutions.error};
-    const bool evolves = std::any_of(evolutions.evolutions.begin(), evolutions.evolutions.end(),
-                                     [&](const TEvolution& e) {
-                                         return e.method == TEvolutionMethod::Level ||
-                                                (!partner && e.method == TEvolutionMethod::Stone);
-                                     });
-    if (!evolves)
+    const TEvolveCheck check = CanEvolve(image, TGameVersion::Yellow, hero,
+                                         partner ? TEvolveBy::Level : TEvolveBy::LevelOrStone);
+    if (check.error)
+        return TFollowingNote{brief, *check.error};
+    if (!check.canEvolve)
         return std::nullopt;
     return TFollowingNote{brief,
                           name + " can evolve: once it does, it no longer follows the hero."};

@@ -162,13 +162,14 @@ TEvolutionChain ReadEvolutionChain(const TRomImage& image, TGameVersion version,
     return chain;
 }
 
-TEvolveCheck CanEvolveByLevelOrStone(const TRomImage& image, TGameVersion version, int species) {
+TEvolveCheck CanEvolve(const TRomImage& image, TGameVersion version, int species, TEvolveBy by) {
     TEvolveCheck check;
     TEvolutions read = ReadEvolutions(image, version, species);
     check.error = std::move(read.error);
     check.canEvolve =
-        std::any_of(read.evolutions.begin(), read.evolutions.end(), [](const auto& e) {
-            return e.method == TEvolutionMethod::Level || e.method == TEvolutionMethod::Stone;
+        std::any_of(read.evolutions.begin(), read.evolutions.end(), [by](const auto& e) {
+            return e.method == TEvolutionMethod::Level ||
+                   (by == TEvolveBy::LevelOrStone && e.method == TEvolutionMethod::Stone);
         });
     return check;
 }

@@ -65,8 +65,10 @@ struct TEvolveCheck {
     std::optional<std::string> error; // when set, `canEvolve` means nothing
 };
 
-// Whether the species' own record lists an evolution by level or by stone; one by trade alone
-// does not count.
-TEvolveCheck CanEvolveByLevelOrStone(const TRomImage& image, TGameVersion version, int species);
+enum class TEvolveBy { Level, LevelOrStone };
+
+// Whether the species' own record lists an evolution by level, or by stone too as `by` says;
+// one by trade alone never counts.
+TEvolveCheck CanEvolve(const TRomImage& image, TGameVersion version, int species, TEvolveBy by);
 
 } // namespace gauntry

@@ -241,24 +241,30 @@ TEST_P(EvolutionTest, ChainRefusesALoopAndABadRecordAlongTheWay) {
         "The evolution data of Dragonair points outside bank 0x0E (0x0102)");
 }
 
-// For Yellow's note on a hero's starter that stops following: by trade alone does not count.
+// For Yellow's note on a hero's starter that stops following: by trade alone does not count,
+// nor by stone where the game refuses the partner its stone.
 TEST_P(EvolutionTest, TellsWhetherASpeciesEvolvesByLevelOrStone) {
     const TRomImage image(rom);
     const struct {
         const char* species;
-        bool canEvolve;
-    } rows[] = {{"Pikachu", true},  {"Eevee", true},      {"Charmander", true}, {"Abra", true},
-                {"Kadabra", false}, {"Charizard", false}, {"Mew", false},       {"Snorlax", false}};
+        bool byLevelOrStone;
+        bool byLevel;
+    } rows[] = {{"Pikachu", true, false}, {"Eevee", true, false},    {"Charmander", true, true},
+                {"Abra", true, true},     {"Kadabra", false, false}, {"Charizard", false, false},
+                {"Mew", false, false},    {"Snorlax", false, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.species);
-        const TEvolveCheck check = CanEvolveByLevelOrStone(image, Version(), Named(row.species));
-        EXPECT_FALSE(check.error.has_value());
-        EXPECT_EQ(check.canEvolve, row.canEvolve);
+        for (const auto& [by, expected] : {std::pair{TEvolveBy::LevelOrStone, row.byLevelOrStone},
+                                           std::pair{TEvolveBy::Level, row.byLevel}}) {
+            const TEvolveCheck check = CanEvolve(image, Version(), Named(row.species), by);
+            EXPECT_FALSE(check.error.has_value());
+            EXPECT_EQ(check.canEvolve, expected);
+        }
     }
     std::vector<std::uint8_t> bad = rom;
     fixtures::PointEvolutions(bad, Version(), Named("Pikachu"), 0xC000);
     EXPECT_EQ(
-        CanEvolveByLevelOrStone(TRomImage(bad), Version(), Named("Pikachu")).error.value_or(""),
+        CanEvolve(TRomImage(bad), Version(), Named("Pikachu"), TEvolveBy::Level).error.value_or(""),
         "The evolution data of Pikachu points outside bank 0x0E (0xC000)");
 }
 
