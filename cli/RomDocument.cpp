@@ -41,6 +41,17 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(width > shown ? width - shown : 0, ' ');
 }
 
+// "Oak's lab: title screen release, ..." for the states of a writer's parts.
+template <typename TStates, typename TName, typename TStatusName>
+std::string StatesLine(const std::string& label, const TStates& states, TName name,
+                       TStatusName statusName) {
+    std::string text = label + ":";
+    for (std::size_t i = 0; i < states.size(); ++i)
+        text += (i ? ", " : " ") + std::string(name(states[i])) + " " +
+                std::string(statusName(states[i].status));
+    return text + "\n";
+}
+
 std::string CaseText(int caseNumber) {
     return caseNumber == NoCase ? "no case" : "case " + std::to_string(caseNumber);
 }
@@ -83,12 +94,10 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
         text += "Rival's starter: " + MemberText(o.rivalStarter) + "\n";
         if (const auto note = FollowingNote(image, o, GameTreatsAsPartner(image, o.following)))
             text += "Note: " + note->full + "\n";
-        text += "Partner:";
-        const auto partner = ReadYellowPartner(image, version);
-        for (std::size_t i = 0; i < partner.size(); ++i)
-            text += (i ? ", " : " ") + std::string(PartnerPartName(partner[i].part)) + " " +
-                    std::string(PartnerStatusName(partner[i].status));
-        text += "\n";
+        text += StatesLine(
+            "Partner", ReadYellowPartner(image, version),
+            [](const TPartnerPartState& state) { return PartnerPartName(state.part); },
+            PartnerStatusName);
     } else {
         const TRedBlueStarters values = ReadStarterSites(image, version);
         text += "Starters:";
@@ -99,12 +108,10 @@ std::string ShowText(const TRomImage& image, TGameVersion version, const TLayout
             text += (i ? ", " : " ") + CaseText(static_cast<int>(i) + 1) + ": " +
                     MemberText(values.firstBattle[i]);
         text += "\nStarter level: " + std::to_string(values.starterLevel) + "\n";
-        text += "Oak's lab:";
-        const auto lab = ReadStarterLab(image, version);
-        for (std::size_t i = 0; i < lab.size(); ++i)
-            text += (i ? ", " : " ") + std::string(LabRegionName(lab[i].region)) + " " +
-                    std::string(LabStatusName(lab[i].status));
-        text += "\n";
+        text += StatesLine(
+            "Oak's lab", ReadStarterLab(image, version),
+            [](const TLabRegionState& state) { return LabRegionName(state.region); },
+            LabStatusName);
     }
     text += "Layout: " + LayoutSummary(layout) + "\n";
     text += "Rival battles:\n";
