@@ -932,12 +932,29 @@ function watchForNewVersion() {
 
 // ---- Start ----
 
+// The core over the module boot.js began to compile while the page loaded, else as it
+// fetches itself.
+function loadCore() {
+  const compiled = self.gauntryCoreModule;
+  if (!compiled) return GauntryCore();
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  const ready = GauntryCore({
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), failed);
+      return {}; // the exports come later, through receive
+    },
+  });
+  return Promise.race([ready, failure]);
+}
+
 async function start() {
   wireTabs();
   menus = wireMenus(ui.menuBar);
   try {
     if (typeof GauntryCore !== 'function') throw new Error('gauntry-core.js did not load.');
-    core = await GauntryCore();
+    core = await loadCore();
     editor = new core.Editor();
   } catch (error) {
     await reportError(`Gauntry! could not start: ${error && error.message ? error.message : error}`);
