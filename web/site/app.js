@@ -706,67 +706,12 @@ async function rivalFollows() {
   statusText = notesText(result.notes);
 }
 
-function sentence(text) {
-  if (!text) return '';
-  const whole = text[0].toUpperCase() + text.slice(1);
-  return whole.endsWith('.') ? whole : `${whole}.`;
-}
-
 async function randomize() {
   if (!view.open) return;
   await commitPending();
-  const form = view.form.randomize;
-  const rules = form.rules;
-  const seed = element('input', { id: 'seed', type: 'text', value: editor.newSeed(), autocomplete: 'off' });
-  seed.inputMode = 'numeric';
-  seed.setAttribute('aria-label', 'Seed');
-  seed.title = form.seedDescription;
-  seed.dataset.autofocus = 'yes';
-  const newSeed = element('button', { type: 'button', text: 'New Seed' });
-  newSeed.setAttribute('aria-label', 'New seed');
-  const rule = element('select', { id: 'rule' });
-  rule.setAttribute('aria-label', 'Starters');
-  for (const { name } of rules) rule.append(element('option', { value: name, text: name }));
-  if (nextDraw.rule && rules.some((r) => r.name === nextDraw.rule)) rule.value = nextDraw.rule;
-  const meaning = element('p', { id: 'rule-meaning', class: 'meaning' });
-  rule.setAttribute('aria-describedby', meaning.id);
-  const showMeaning = () => {
-    const chosen = rules.find((r) => r.name === rule.value);
-    meaning.textContent = `${sentence(chosen ? chosen.meaning : '')} ${sentence(form.leftOut)}`.trim();
-  };
-  rule.addEventListener('change', showMeaning);
-  showMeaning();
-  const percent = element('input', {
-    id: 'rival-levels', type: 'number', min: form.minPercent, max: form.maxPercent, step: 1,
-    value: nextDraw.percent ?? 0,
-  });
-  percent.setAttribute('aria-label', "Rival's level change in percent");
-  percent.title = form.percentDescription;
-  const body = element('div', { class: 'form-grid' }, [
-    element('label', { for: 'seed', text: 'Seed:' }),
-    element('div', { class: 'seed-row' }, [seed, newSeed]),
-    element('label', { for: 'rule', text: 'Starters:' }),
-    element('div', {}, [rule, meaning]),
-    element('label', { for: 'rival-levels', text: "Rival's levels:" }),
-    element('div', { class: 'percent-row' }, [percent, element('span', { text: '%' })]),
-  ]);
-  newSeed.addEventListener('click', () => {
-    seed.value = editor.newSeed();
-    seed.dispatchEvent(new Event('input'));
-  });
-  let ok = null;
-  // An empty field is no seed: OK, and so Enter, wait for one.
-  seed.addEventListener('input', () => {
-    ok = ok || seed.closest('dialog').querySelector('button[data-value="ok"]');
-    ok.disabled = seed.value.trim() === '';
-  });
-  const chosen = await ask({
-    title: 'Randomize', body, kind: 'form',
-    buttons: [{ label: 'OK', value: 'ok' }, { label: 'Cancel', value: 'cancel' }],
-    defaultValue: 'ok', cancelValue: 'cancel',
-    collect: (value) => (value === 'ok'
-      ? { seed: seed.value.trim(), rule: rule.value, percent: percent.value.trim() } : null),
-  });
+  // The form's own module: the first screen does not need it.
+  const { askDraw } = await import('./randomize.js');
+  const chosen = await askDraw(view.form.randomize, () => editor.newSeed(), nextDraw);
   if (!chosen) return;
   nextDraw.rule = chosen.rule;
   nextDraw.percent = chosen.percent;
@@ -974,6 +919,9 @@ async function start() {
   render();
   performance.mark('gauntry-ready');
   document.documentElement.dataset.ready = 'true';
+  // What only installing the page needs, fetched once it is ready rather than beside what
+  // its first screen needs.
+  document.head.append(element('link', { rel: 'manifest', href: 'manifest.webmanifest' }));
   watchForNewVersion();
   // Red and Blue's controls made while the page waits for a ROM, so that showing one waits
   // only for its values; a Yellow ROM makes its own.

@@ -694,6 +694,9 @@ class Page(PageTest):
             self.show_tab(tab)
             for control in browser.find_elements(By.CSS_SELECTOR, "[role=tabpanel]:not([hidden]) :is(select, input)"):
                 self.assertTrue(control.accessible_name, control.get_attribute("outerHTML")[:120])
+        # Installing needs the manifest, which the page links once it is ready.
+        self.assertEqual(browser.execute_script(
+            "return document.querySelector('link[rel=manifest]').getAttribute('href')"), "manifest.webmanifest")
         # The policy allows the page's own scripts only, and none inline.
         policy = browser.find_element(By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]")
         self.assertIn("script-src 'self' 'wasm-unsafe-eval';", policy.get_attribute("content"))
