@@ -801,9 +801,8 @@ function wireCommands() {
     menus.close();
     if (command === 'open') {
       if (enabled('open')) $('open-rom').click();
-    } else if (command === 'undo' || command === 'redo') {
-      actions[command]();
-    } else if (enabled(command)) {
+    } else if (enabled(command) || command === 'undo' || command === 'redo') {
+      // Undo and Redo first take in a level typed and not yet left, which may make a step.
       actions[command]();
     }
   });
