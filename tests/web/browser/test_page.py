@@ -411,6 +411,7 @@ class EditingAndSaving(PageTest):
         rom = os.path.join(work, "yellow.gb")
         self.open_fixture("yellow")
         self.command("Randomize").click()
+        self.assertEqual(self.dialog()[0], "Randomize")  # its form comes in a module of its own
         seed = self.named("Seed")
         seed.send_keys(Keys.CONTROL, "a")
         seed.send_keys("12")
@@ -508,6 +509,7 @@ class ExportsAfterASave(PageTest):
             "--bps", os.path.join(patches, "cli.bps"))
         for format in ("ips", "bps"):
             self.command("Export Patch").click()
+            self.assertEqual(self.dialog()[0], "Export Patch")
             self.named("%s patch (*.%s)" % (format.upper(), format)).click()
             self.answer("Export Patch", "Save")
             self.assertIn("apply it to the ROM as you opened it", self.answer("Information", "OK"))
