@@ -776,14 +776,15 @@ function wireCommands() {
   }
 
   window.addEventListener('keydown', (event) => {
-    if (dialogOpen() || busy) return;
     if (event.key === 'F1' && !event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
-      // The page's manual, not the browser's.
+      // The page's manual, not the browser's, even while a dialog waits.
       event.preventDefault();
+      if (dialogOpen() || busy) return;
       menus.close();
       actions.help();
       return;
     }
+    if (dialogOpen() || busy) return;
     if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
     const shift = event.shiftKey;
