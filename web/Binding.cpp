@@ -11,6 +11,8 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
 
 using emscripten::val;
 
@@ -104,6 +106,27 @@ std::string AppVersion() {
     return GAUNTRY_VERSION;
 }
 
+// What About shows, as the window's does, and the libraries compiled in here, each with the
+// file of its terms that the site carries (web/assemble-site copies them).
+val About() {
+    const auto library = [](const char* name, std::string version, const char* file) {
+        return TJson{{"name", name}, {"version", std::move(version)}, {"licenceFile", file}};
+    };
+    return FromJson(TJson{
+        {"name", std::string(GAUNTRY_PRODUCT_NAME) + " v" + std::to_string(GAUNTRY_VERSION_MAJOR) +
+                     "." + std::to_string(GAUNTRY_VERSION_MINOR)},
+        {"copyright", GAUNTRY_COPYRIGHT_NOTICE},
+        {"licence", GAUNTRY_LICENCE_LINE},
+        {"homepage", GAUNTRY_HOMEPAGE_URL},
+        {"libraries", TJson::array({library("zlib", zlibVersion(), "zlib-copyright.txt"),
+                                    library("nlohmann-json",
+                                            std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." +
+                                                std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
+                                                std::to_string(NLOHMANN_JSON_VERSION_PATCH),
+                                            "nlohmann-json-copyright.txt")})},
+    });
+}
+
 // A whole number of bytes from JavaScript, which has no 64-bit integers here.
 std::string SizeRefusal(const std::string& name, double size) {
     return RomSizeRefusal(name, size < 0 ? 0 : static_cast<std::uint64_t>(size)).value_or("");
@@ -116,6 +139,7 @@ std::string SizeRefusal(const std::string& name, double size) {
 EMSCRIPTEN_BINDINGS(gauntry) {
     using namespace gauntry;
     emscripten::function("appVersion", &AppVersion);
+    emscripten::function("about", &About);
     emscripten::function("romSizeRefusal", &SizeRefusal);
     emscripten::function("readFailure", &ReadFailure);
     emscripten::function("openRom", &OpenRomValue);

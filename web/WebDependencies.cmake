@@ -20,6 +20,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${GAUNTRY_WEB_JSON_INCLUDE}")
 
-# Both front ends' code throws and catches (a document's first fault, a file's refusal).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+# Both front ends' code throws and catches (a document's first fault, a file's refusal). With
+# WebAssembly's own exceptions rather than emscripten's calls out through JavaScript, the core
+# is a quarter smaller and so sooner compiled; every browser since 2022 has them (Chrome 95,
+# Firefox 100, Safari 15.2), and Node since 17.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

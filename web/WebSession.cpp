@@ -280,7 +280,8 @@ TJson TWebSession::Open(std::vector<std::uint8_t> bytes, const std::string& name
     rom.name = name;
     rom.version = opened.version;
     rom.layout = opened.layout;
-    rom.saved = opened.image.Bytes();
+    rom.opened = opened.image.Bytes();
+    rom.saved = rom.opened;
     rom.image = std::move(opened.image);
     rom_ = std::move(rom);
     TJson result = Success();
@@ -454,10 +455,10 @@ TJson TWebSession::Redo() {
 // ---- Saving ----
 
 TAppliedEdits TWebSession::Written() const {
-    const TRomImage saved(rom_->saved);
+    const TRomImage opened(rom_->opened);
     return ApplyEdits(
-        saved, rom_->version,
-        EditsBetween(saved, rom_->image, rom_->version, labFollows_, partnerFollows_));
+        opened, rom_->version,
+        EditsBetween(opened, rom_->image, rom_->version, labFollows_, partnerFollows_));
 }
 
 std::string TWebSession::BaseName() const {
@@ -515,32 +516,33 @@ TWebSession::TDownload TWebSession::ExportPatch(const std::string& format) {
     const TAppliedEdits written = Written();
     if (written.error)
         return {Failure(*written.error), {}};
-    if (written.image.Bytes() == rom_->saved) {
+    if (written.image.Bytes() == rom_->opened) {
         // No fault: the window says so as information.
         TJson nothing = Failure("There is nothing to export: the values shown are those of " +
-                                Quoted(rom_->name) + " as last opened or saved.");
+                                Quoted(rom_->name) + " as you opened it.");
         nothing["information"] = true;
         return {nothing, {}};
     }
     const char* const formatName = *kind == TPatchFormat::Ips ? "IPS" : "BPS";
-    TPatch patch = MakePatch(*kind, rom_->saved, written.image.Bytes());
+    TPatch patch = MakePatch(*kind, rom_->opened, written.image.Bytes());
     if (patch.error)
         return {Failure(std::string("No ") + formatName + " patch was written: " + *patch.error),
                 {}};
     const std::string name = BaseName() + (*kind == TPatchFormat::Ips ? ".ips" : ".bps");
     TJson result = Success();
     result["name"] = name;
-    result["message"] = std::string(formatName) + " patch written to " + Quoted(name) + ".";
+    result["message"] = std::string(formatName) + " patch written to " + Quoted(name) +
+                        ": apply it to the ROM as you opened it, " + Quoted(rom_->name) + ".";
     return {result, std::move(patch.bytes)};
 }
 
 TJson TWebSession::ExportEdits() const {
     if (!rom_)
         return Failure("No ROM is open.");
-    const TRomImage saved(rom_->saved);
+    const TRomImage opened(rom_->opened);
     TJson result = Success();
     result["text"] =
-        FormatEdits(EditsBetween(saved, rom_->image, rom_->version, labFollows_, partnerFollows_),
+        FormatEdits(EditsBetween(opened, rom_->image, rom_->version, labFollows_, partnerFollows_),
                     rom_->version);
     result["name"] = BaseName() + ".json";
     return result;

@@ -7,10 +7,11 @@
 // limits and every message come from here, and every byte is written by the core.
 //
 // The image edited holds the values as the user set them. Oak's lab follows the starters, and
-// the game Yellow's partner, at Save, Export Patch and Export Edits, as the window's menu
-// items say then, and what those
-// write is ApplyEdits over the file as opened (or last saved) of the edits between the two, so
-// that a download is byte for byte what gauntry-cli apply writes for the exported edits.
+// the game Yellow's partner, at Save, Export Patch and Export Edits, as the window's menu items
+// say then, and what those write is ApplyEdits over the file as opened of the edits between the
+// two, so that a download is byte for byte what gauntry-cli apply writes for the exported edits.
+// The page never writes the file it opened, so that file, not a download, is what every export
+// counts from; only the unsaved mark counts from the last download.
 
 #include "core/ApplyEdits.h"
 #include "core/Opening.h"
@@ -57,9 +58,10 @@ public:
 
     // The questions Save asks before it writes, each answered Yes to go on.
     TJson SaveQuestions() const;
-    // The edited ROM; from then on it is what the edits are counted from.
+    // The edited ROM; from then on the values shown are saved.
     TDownload Save();
-    // Nothing to export is answered with "information" set: no fault.
+    // From the file as opened to what Save downloads. Nothing to export is answered with
+    // "information" set: no fault.
     TDownload ExportPatch(const std::string& format);
     TJson ExportEdits() const;
 
@@ -78,15 +80,16 @@ private:
         std::string name;
         TGameVersion version = TGameVersion::None;
         TLayoutReport layout;
-        std::vector<std::uint8_t> saved; // the file as opened or last downloaded
+        std::vector<std::uint8_t> opened; // the file as the user holds it
+        std::vector<std::uint8_t> saved;  // the last download, or the file as opened
         TRomImage image;
         std::vector<TStep> steps;
         std::size_t done = 0; // steps[0, done) are in the image
         std::string draw;     // the draw in effect, or empty
     };
 
-    // What Save and the exports write: the edits between the file and the image, written over
-    // the file, with Oak's lab and the partner as the menu items say.
+    // What Save and the exports write: the edits between the file as opened and the image,
+    // written over that file, with Oak's lab and the partner as the menu items say.
     TAppliedEdits Written() const;
     // Writes `edited` as one step named `name`; nothing when no byte differs.
     TJson Take(const TAppliedEdits& applied, const std::string& name, const std::string& draw);

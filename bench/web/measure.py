@@ -8,12 +8,16 @@ and save one. Not a test: it prints each figure with how it was measured.
 e.g. python3 bench/web/measure.py build-web/site build/bin/write-fixture-rom
 Headless Chromium (Debian's chromium and chromium-driver, python3-selenium) on a local
 server of SITE_DIR; RUNS (default 7) repetitions of each timing, of which the median, the
-least and the most are given. The marks are the page's own: gauntry-ready, gauntry-rom-chosen,
-gauntry-rom-shown, gauntry-save-started and gauntry-save-done.
+least and the most are given. A first visit is measured in FIRST_VISITS new browsers, each
+with a new profile, so that nothing is kept from one to the next. The marks are the page's
+own: gauntry-ready, gauntry-rom-chosen, gauntry-rom-shown, gauntry-save-started and
+gauntry-save-done. The machine's load average is printed first: the figures mean little on a
+busy machine.
 """
 
 import gzip
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -28,6 +32,7 @@ from selenium import webdriver  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
+FIRST_VISITS = 5
 KINDS = {".html": "HTML", ".js": "JS", ".css": "CSS", ".wasm": "WebAssembly",
          ".woff": "fonts", ".woff2": "fonts", ".ttf": "fonts", ".otf": "fonts"}
 
@@ -47,6 +52,21 @@ def sent_bytes(site):
         totals[kind] = totals.get(kind, 0) + len(gzip.compress(data, 9))
         raw[kind] = raw.get(kind, 0) + len(data)
     return totals, raw
+
+
+def load_event(driver):
+    return driver.execute_script(
+        "return performance.getEntriesByType('navigation')[0].loadEventEnd;")
+
+
+def first_visit(url, work):
+    """Navigation to gauntry-ready, and to the load event's end, in a new browser."""
+    driver = browser(work)
+    try:
+        driver.get(url)  # returns after the load event
+        return wait_for_mark(driver, "gauntry-ready"), load_event(driver)
+    finally:
+        driver.quit()
 
 
 def browser(work):
@@ -74,6 +94,8 @@ def main(argv):
     rom = os.path.join(work, "red.gb")
     subprocess.run([writer, "red", rom], check=True)
 
+    print("Load average (1, 5, 15 minutes) at the start: %.2f %.2f %.2f on %d cores"
+          % (os.getloadavg() + (os.cpu_count(),)))
     totals, raw = sent_bytes(site)
     print("Bytes sent, gzipped (each file of %s at gzip level 9; its size unpacked in brackets):" % site)
     for kind in ("HTML", "JS", "CSS", "WebAssembly", "fonts", "other (pictures, manifest)"):
@@ -83,20 +105,25 @@ def main(argv):
     print("  %-28s %8d bytes = %.1f KB" % ("everything", sum(totals.values()), sum(totals.values()) / 1000))
 
     server, url = serve_web.start_in_background(site)
-    driver = browser(work)
+    driver = None
     try:
         # A first visit: nothing kept yet, every file from the server.
+        visits = [first_visit(url, work) for _ in range(FIRST_VISITS)]
+        driver = browser(work)
         driver.get(url)
-        first = wait_for_mark(driver, "gauntry-ready")
+        wait_for_mark(driver, "gauntry-ready")
         driver.execute_async_script(
             "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
-        ready = []
+        ready, loaded = [], []
         for _ in range(runs):
             driver.get(url)
             ready.append(wait_for_mark(driver, "gauntry-ready"))
+            loaded.append(load_event(driver))
         print("Navigation to gauntry-ready (the mark's startTime, from the navigation's start, local server):")
-        print("  first visit, nothing cached: %.1f ms" % first)
+        print("  first visit, nothing cached, %d new browsers: %s" % (FIRST_VISITS, spread([v[0] for v in visits])))
+        print("    (their load events: %s)" % spread([v[1] for v in visits]))
         print("  later visits, from the service worker's cache: %s" % spread(ready))
+        print("    (their load events: %s)" % spread(loaded))
 
         shown, saved = [], []
         for _ in range(runs):
@@ -106,7 +133,7 @@ def main(argv):
             # its controls, as it does for them.
             driver.execute_async_script(
                 "const done = arguments[0]; requestIdleCallback(() => setTimeout(done, 0));")
-            driver.find_element(By.CSS_SELECTOR, '[aria-label="Open ROM"]').send_keys(rom)
+            driver.find_element(By.ID, "open-rom").send_keys(rom)
             wait_for_mark(driver, "gauntry-rom-shown")
             shown.append(mark_time(driver, "gauntry-rom-shown") - mark_time(driver, "gauntry-rom-chosen"))
             driver.find_element(By.ID, "save-rom").click()
@@ -119,8 +146,10 @@ def main(argv):
         print("A Save of a 1 MiB image, the size of the games' own (gauntry-save-started to")
         print("  gauntry-save-done: the core writes the image, the page hands it to the browser): %s" % spread(saved))
     finally:
-        driver.quit()
+        if driver:
+            driver.quit()
         server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
     return 0
 
 

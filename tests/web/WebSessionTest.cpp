@@ -204,12 +204,66 @@ TEST(WebSession, SaveWritesWhatTheToolWritesForTheExportedEdits) {
             const std::string message = saved.json["message"];
             EXPECT_EQ(message.rfind(SavedMessage(version), 0), 0u);
             EXPECT_NE(message.find("Randomize: Seed 1234"), std::string::npos);
-            // From now on the edits count from what was saved.
             EXPECT_FALSE(session.View()["modified"].get<bool>());
-            EXPECT_EQ(session.ExportPatch("bps").json["error"],
-                      "There is nothing to export: the values shown are those of \"game.gb\" as "
-                      "last opened or saved.");
-            EXPECT_TRUE(session.ExportPatch("ips").json.value("information", false));
+        }
+    }
+}
+
+// The page never writes the file it opened: after a Save the user still holds that file, so
+// the exports count from it, and applied to it they give what Save downloads. Red turns Oak's
+// lab off between two Saves, where counting from the first download would differ.
+TEST(WebSession, ExportsAfterASaveCountFromTheFileAsOpened) {
+    for (const TGameVersion version : AllVersions) {
+        SCOPED_TRACE(VersionDisplayName(version));
+        const bool yellow = IsYellow(version);
+        const std::vector<std::uint8_t> original = fixtures::BuildRom(version);
+        TWebSession session = Opened(version);
+        const auto nothing = session.ExportPatch("bps").json;
+        EXPECT_EQ(nothing["error"], "There is nothing to export: the values shown are those of "
+                                    "\"game.gb\" as you opened it.");
+        EXPECT_TRUE(nothing.value("information", false));
+
+        const auto first =
+            yellow ? "/yellowOpening/following"_json_pointer : "/starters/0"_json_pointer;
+        const auto second = "/rivalBattles/1/party/0/level"_json_pointer;
+        std::vector<std::uint8_t> saved;
+        for (const auto& [where, value] : {std::pair{first, TJson("Mew")}, {second, TJson(33)}}) {
+            ASSERT_TRUE(session.Change(WithValue(session, where, value))["ok"].get<bool>());
+            if (where == second && !yellow) {
+                // Oak's lab followed Mew at the first Save; now it is left as the file has it.
+                session.SetLabFollows(false);
+            }
+            const TWebSession::TDownload download = session.Save();
+            ASSERT_TRUE(download.json["ok"].get<bool>()) << download.json.dump();
+            saved = download.bytes;
+            EXPECT_FALSE(session.View()["modified"].get<bool>());
+
+            const std::string edits = session.ExportEdits()["text"];
+            EXPECT_EQ(AppliedAsTheToolWould(original, version, edits), saved) << edits;
+            for (const char* format : {"ips", "bps"}) {
+                const TWebSession::TDownload patch = session.ExportPatch(format);
+                ASSERT_TRUE(patch.json["ok"].get<bool>()) << patch.json.dump();
+                EXPECT_EQ(patch.json["message"],
+                          std::string(format[0] == 'i' ? "IPS" : "BPS") +
+                              " patch written to \"game." + format +
+                              "\": apply it to the ROM as you opened it, \"game.gb\".");
+                std::string problem;
+                const auto patched = format[0] == 'i'
+                                         ? fixtures::ApplyIps(original, patch.bytes, problem)
+                                         : fixtures::ApplyBps(original, patch.bytes, problem);
+                EXPECT_EQ(patched, saved) << format << ": " << problem;
+            }
+        }
+        // The second Save's exports hold both edits.
+        const TJson both = TJson::parse(session.ExportEdits()["text"].get<std::string>());
+        EXPECT_EQ(both[first], "Mew") << both.dump();
+        EXPECT_EQ(both["rivalBattles"][0]["party"][0]["level"], 33) << both.dump();
+        if (!yellow) {
+            EXPECT_EQ(both["lab"], false);
+            // The lab as the menu item said at the last Save, not as it was at the first.
+            TJson labFollowing = both;
+            labFollowing.erase("lab");
+            EXPECT_NE(AppliedAsTheToolWould(original, version, labFollowing.dump()), saved);
         }
     }
 }

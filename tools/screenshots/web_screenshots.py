@@ -32,7 +32,7 @@ def main(site, rom, out):
             browser.get(url)
             WebDriverWait(browser, 30).until(lambda d: d.execute_script(
                 "return document.documentElement.dataset.ready === 'true'"))
-            browser.find_element(By.CSS_SELECTOR, 'input[type=file][aria-label="Open ROM"]') \
+            browser.find_element(By.ID, "open-rom") \
                 .send_keys(os.path.abspath(rom))
             WebDriverWait(browser, 30).until(lambda d: d.execute_script(
                 "return !document.getElementById('tabs').hidden"))

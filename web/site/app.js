@@ -3,22 +3,17 @@
 // values, battles, cases, slots, limits and messages exist all come from the core's view.
 
 import { ask, askSaveEdits, askYesNo, element, inform, reportError, warn } from './dialogs.js';
+import { wireMenus } from './menus.js';
 
 const LabFollowsKey = 'gauntry.labFollowsStarters';
 const BaseTitle = document.title;
 
 const $ = (id) => document.getElementById(id);
+// A command may show in two places, the bar and its menu: each place is one of its controls.
+const controlsOf = (command) => [...document.querySelectorAll(`[data-command="${command}"]`)];
 const ui = {
-  openRom: $('open-rom'),
-  save: $('save-rom'),
-  exportPatch: $('export-patch'),
-  exportEdits: $('export-edits'),
-  importEdits: $('import-edits'),
-  undo: $('undo'),
-  redo: $('redo'),
-  rivalFollows: $('rival-follows'),
-  labFollows: $('lab-follows'),
-  randomize: $('randomize'),
+  menuBar: document.querySelector('.menu-bar'),
+  labFollows: controlsOf('lab-follows')[0],
   noRom: $('no-rom'),
   tabs: $('tabs'),
   tabStarters: $('tab-starters'),
@@ -34,12 +29,15 @@ const ui = {
 
 let core = null;
 let editor = null;
+let menus = null;
 let view = { open: false, modified: false };
 let busy = false;
 let statusText = '';
 let romSerial = 0;
 let built = null; // the controls made for the open ROM's form
 const rival = { location: 0, caseIndex: 0 };
+// The width at which style.css lays the page out for a phone.
+const phone = matchMedia('(max-width: 40rem)');
 const nextDraw = { rule: null, percent: null };
 
 // ---- Small helpers ----
@@ -288,7 +286,12 @@ function buildRivalTab(form) {
   const locationId = 'battle-location';
   const location = element('select', { id: locationId, class: 'locations' });
   location.setAttribute('aria-label', tab.locationName);
-  location.size = Math.min(tab.locations.length, 10);
+  // A list on a desktop, as the window's; a drop-down on a phone, so that the team below it
+  // starts on the first screen.
+  const listed = () => { location.size = phone.matches ? 1 : Math.min(tab.locations.length, 10); };
+  listed();
+  phone.addEventListener('change', listed);
+  built.stopListing = () => phone.removeEventListener('change', listed);
   tab.locations.forEach((place, index) => location.append(
     element('option', { value: String(index), text: place.name })));
   location.addEventListener('change', () => {
@@ -329,6 +332,7 @@ function buildRivalTab(form) {
 function ensureBuilt(form) {
   const signature = formSignature(form);
   if (built && built.signature === signature) return;
+  if (built && built.stopListing) built.stopListing();
   built = { signature, species: form.species };
   buildStarterTab(form);
   buildRivalTab(form);
@@ -405,21 +409,27 @@ function fillRivalTab() {
   });
 }
 
-function setEnabled(button, on) {
-  button.disabled = !on;
+function setEnabled(command, on) {
+  for (const control of controlsOf(command)) control.disabled = !on;
+}
+
+function enabled(command) {
+  return controlsOf(command).some((control) => !control.disabled);
 }
 
 function render() {
   if (!editor) return;
   view = editor.view();
   const open = view.open;
-  for (const command of [ui.save, ui.exportPatch, ui.exportEdits, ui.importEdits,
-                         ui.rivalFollows, ui.randomize]) setEnabled(command, open);
-  setEnabled(ui.undo, open && view.canUndo);
-  setEnabled(ui.redo, open && view.canRedo);
-  ui.undo.title = view.canUndo ? view.undoText || '' : '';
-  ui.redo.title = view.canRedo ? view.redoText || '' : '';
-  ui.labFollows.checked = editor.labFollows();
+  for (const command of ['save', 'export-patch', 'export-edits', 'import-edits', 'rival-follows',
+                         'randomize']) setEnabled(command, open);
+  setEnabled('undo', open && view.canUndo);
+  setEnabled('redo', open && view.canRedo);
+  for (const [command, can, text] of [['undo', view.canUndo, view.undoText],
+                                      ['redo', view.canRedo, view.redoText]]) {
+    for (const control of controlsOf(command)) control.title = can ? text || '' : '';
+  }
+  ui.labFollows.setAttribute('aria-checked', String(editor.labFollows()));
   document.title = BaseTitle + (open && view.modified ? '*' : '');
   ui.game.textContent = open ? view.game : 'No ROM Loaded';
   ui.fileName.textContent = open ? view.name + (view.modified ? '*' : '') : '';
@@ -519,6 +529,10 @@ function revealChange(before, after) {
 }
 
 // ---- Tabs ----
+
+function currentTabName() {
+  return ui.tabRivals.getAttribute('aria-selected') === 'true' ? 'rivals' : 'starters';
+}
 
 function selectTab(name, focus = false) {
   const tabs = [[ui.tabStarters, ui.panelStarters, 'starters'], [ui.tabRivals, ui.panelRivals, 'rivals']];
@@ -692,67 +706,12 @@ async function rivalFollows() {
   statusText = notesText(result.notes);
 }
 
-function sentence(text) {
-  if (!text) return '';
-  const whole = text[0].toUpperCase() + text.slice(1);
-  return whole.endsWith('.') ? whole : `${whole}.`;
-}
-
 async function randomize() {
   if (!view.open) return;
   await commitPending();
-  const form = view.form.randomize;
-  const rules = form.rules;
-  const seed = element('input', { id: 'seed', type: 'text', value: editor.newSeed(), autocomplete: 'off' });
-  seed.inputMode = 'numeric';
-  seed.setAttribute('aria-label', 'Seed');
-  seed.title = form.seedDescription;
-  seed.dataset.autofocus = 'yes';
-  const newSeed = element('button', { type: 'button', text: 'New Seed' });
-  newSeed.setAttribute('aria-label', 'New seed');
-  const rule = element('select', { id: 'rule' });
-  rule.setAttribute('aria-label', 'Starters');
-  for (const { name } of rules) rule.append(element('option', { value: name, text: name }));
-  if (nextDraw.rule && rules.some((r) => r.name === nextDraw.rule)) rule.value = nextDraw.rule;
-  const meaning = element('p', { id: 'rule-meaning', class: 'meaning' });
-  rule.setAttribute('aria-describedby', meaning.id);
-  const showMeaning = () => {
-    const chosen = rules.find((r) => r.name === rule.value);
-    meaning.textContent = `${sentence(chosen ? chosen.meaning : '')} ${sentence(form.leftOut)}`.trim();
-  };
-  rule.addEventListener('change', showMeaning);
-  showMeaning();
-  const percent = element('input', {
-    id: 'rival-levels', type: 'number', min: form.minPercent, max: form.maxPercent, step: 1,
-    value: nextDraw.percent ?? 0,
-  });
-  percent.setAttribute('aria-label', "Rival's level change in percent");
-  percent.title = form.percentDescription;
-  const body = element('div', { class: 'form-grid' }, [
-    element('label', { for: 'seed', text: 'Seed:' }),
-    element('div', { class: 'seed-row' }, [seed, newSeed]),
-    element('label', { for: 'rule', text: 'Starters:' }),
-    element('div', {}, [rule, meaning]),
-    element('label', { for: 'rival-levels', text: "Rival's levels:" }),
-    element('div', { class: 'percent-row' }, [percent, element('span', { text: '%' })]),
-  ]);
-  newSeed.addEventListener('click', () => {
-    seed.value = editor.newSeed();
-    seed.dispatchEvent(new Event('input'));
-  });
-  let ok = null;
-  // An empty field is no seed: OK, and so Enter, wait for one.
-  seed.addEventListener('input', () => {
-    ok = ok || seed.closest('dialog').querySelector('button[data-value="ok"]');
-    ok.disabled = seed.value.trim() === '';
-  });
-  const chosen = await ask({
-    title: 'Randomize', body, kind: 'form',
-    buttons: [{ label: 'OK', value: 'ok' }, { label: 'Cancel', value: 'cancel' }],
-    defaultValue: 'ok', cancelValue: 'cancel',
-    collect: (value) => (value === 'ok'
-      ? { seed: seed.value.trim(), rule: rule.value, percent: percent.value.trim() } : null),
-  });
+  // The form's own module: the first screen does not need it.
+  const { askDraw } = await import('./randomize.js');
+  const chosen = await askDraw(view.form.randomize, () => editor.newSeed(), nextDraw);
   if (!chosen) return;
   nextDraw.rule = chosen.rule;
   nextDraw.percent = chosen.percent;
@@ -776,40 +735,77 @@ function setLabFollows(on) {
 
 // ---- Keyboard, drops, leaving ----
 
+// Opens the Help, or About, from their module: neither is needed before the first screen.
+async function showHelpPart(part) {
+  const help = await import('./help.js');
+  if (part === 'about') await help.showAbout(core.about());
+  else await help.showHelp(view.open && !ui.tabs.hidden ? currentTabName() : null);
+}
+
 function wireCommands() {
-  ui.openRom.addEventListener('change', () => {
-    const file = ui.openRom.files[0];
-    ui.openRom.value = ''; // the same file chosen again is a new choice
-    if (file) run(() => openFile(file));
-  });
-  ui.importEdits.addEventListener('change', () => {
-    const file = ui.importEdits.files[0];
-    ui.importEdits.value = '';
-    if (file) run(() => importEdits(file));
-  });
-  ui.save.addEventListener('click', () => run(saveRom));
-  ui.exportPatch.addEventListener('click', () => run(exportPatch));
-  ui.exportEdits.addEventListener('click', () => run(exportEdits));
-  ui.undo.addEventListener('click', () => run(() => undoOrRedo(false)));
-  ui.redo.addEventListener('click', () => run(() => undoOrRedo(true)));
-  ui.rivalFollows.addEventListener('click', () => run(rivalFollows));
-  ui.randomize.addEventListener('click', () => run(randomize));
-  ui.labFollows.addEventListener('change', () => setLabFollows(ui.labFollows.checked));
+  for (const input of controlsOf('open')) {
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      input.value = ''; // the same file chosen again is a new choice
+      menus.close();
+      if (file) run(() => openFile(file));
+    });
+  }
+  for (const input of controlsOf('import-edits')) {
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      input.value = '';
+      menus.close();
+      if (file) run(() => importEdits(file));
+    });
+  }
+  const actions = {
+    save: () => run(saveRom),
+    'export-patch': () => run(exportPatch),
+    'export-edits': () => run(exportEdits),
+    undo: () => run(() => undoOrRedo(false)),
+    redo: () => run(() => undoOrRedo(true)),
+    'rival-follows': () => run(rivalFollows),
+    'lab-follows': () => setLabFollows(!editor.labFollows()),
+    randomize: () => run(randomize),
+    help: () => run(() => showHelpPart('help')),
+    about: () => run(() => showHelpPart('about')),
+  };
+  for (const [command, action] of Object.entries(actions)) {
+    for (const control of controlsOf(command)) control.addEventListener('click', action);
+  }
 
   window.addEventListener('keydown', (event) => {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey || dialogOpen() || busy) return;
+    if (event.key === 'F1' && !event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
+      // The page's manual, not the browser's, even while a dialog waits.
+      event.preventDefault();
+      if (dialogOpen() || busy) return;
+      menus.close();
+      actions.help();
+      return;
+    }
+    if (dialogOpen() || busy) return;
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
     const shift = event.shiftKey;
     let command = null;
-    if (key === 'o' && !shift) command = () => !ui.openRom.disabled && ui.openRom.click();
-    else if (key === 's' && !shift) command = () => !ui.save.disabled && run(saveRom);
-    else if (key === 'e' && !shift) command = () => !ui.exportPatch.disabled && run(exportPatch);
-    else if (key === 'z') command = () => run(() => undoOrRedo(shift));
-    else if (key === 'y' && !shift) command = () => run(() => undoOrRedo(true));
+    if (key === 'o' && !shift) command = 'open';
+    else if (key === 's' && !shift) command = 'save';
+    else if (key === 'e' && !shift) command = 'export-patch';
+    else if (key === 'z') command = shift ? 'redo' : 'undo';
+    else if (key === 'y' && !shift) command = 'redo';
+    // Reloading stays the browser's while there is no ROM to change.
+    else if (key === 'r' && !shift && enabled('rival-follows')) command = 'rival-follows';
     if (!command) return;
     // The page's commands, not the browser's nor a field's own undo, as in the window.
     event.preventDefault();
-    command();
+    menus.close();
+    if (command === 'open') {
+      if (enabled('open')) $('open-rom').click();
+    } else if (enabled(command) || command === 'undo' || command === 'redo') {
+      // Undo and Redo first take in a level typed and not yet left, which may make a step.
+      actions[command]();
+    }
   });
 
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
@@ -881,11 +877,29 @@ function watchForNewVersion() {
 
 // ---- Start ----
 
+// The core over the module boot.js began to compile while the page loaded, else as it
+// fetches itself.
+function loadCore() {
+  const compiled = self.gauntryCoreModule;
+  if (!compiled) return GauntryCore();
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  const ready = GauntryCore({
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), failed);
+      return {}; // the exports come later, through receive
+    },
+  });
+  return Promise.race([ready, failure]);
+}
+
 async function start() {
   wireTabs();
+  menus = wireMenus(ui.menuBar);
   try {
     if (typeof GauntryCore !== 'function') throw new Error('gauntry-core.js did not load.');
-    core = await GauntryCore();
+    core = await loadCore();
     editor = new core.Editor();
   } catch (error) {
     await reportError(`Gauntry! could not start: ${error && error.message ? error.message : error}`);
@@ -900,12 +914,14 @@ async function start() {
   }
   editor.setLabFollows(labFollows);
   wireCommands();
-  ui.openRom.disabled = false;
-  ui.labFollows.disabled = false;
+  for (const command of ['open', 'lab-follows', 'help', 'about']) setEnabled(command, true);
   $('app-version').textContent = `Gauntry! ${core.appVersion()}`;
   render();
   performance.mark('gauntry-ready');
   document.documentElement.dataset.ready = 'true';
+  // What only installing the page needs, fetched once it is ready rather than beside what
+  // its first screen needs.
+  document.head.append(element('link', { rel: 'manifest', href: 'manifest.webmanifest' }));
   watchForNewVersion();
   // Red and Blue's controls made while the page waits for a ROM, so that showing one waits
   // only for its values; a Yellow ROM makes its own.

@@ -28,7 +28,7 @@ export function ask({ title, text = '', buttons, defaultValue, cancelValue, body
     'aria-labelledby': heading.id,
   });
   // A message the user must answer before anything else: read to them as one.
-  if (kind !== 'form') dialog.setAttribute('role', 'alertdialog');
+  if (kind !== 'form' && kind !== 'about') dialog.setAttribute('role', 'alertdialog');
   dialog.append(heading);
   if (text) {
     const message = element('p', { id: `${id}-text`, class: 'message', text });

@@ -10,6 +10,16 @@ self.addEventListener('install', (event) => {
   // Each file fetched anew, not from the HTTP cache: the set must be this version's own.
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(
     FILES.map((file) => new Request(file, { cache: 'reload' })))));
+  // Where the browser can, it takes the page's files from this version's cache itself, without
+  // starting this script for each: a visit from the cache waits on the worker once, for the
+  // page, rather than once a file. A file missing from the cache still comes from the site.
+  // Elsewhere, or where it refuses the route, the fetch handler below does the same.
+  if (event.addRoutes) {
+    event.waitUntil(event.addRoutes({
+      condition: { not: { requestMode: 'navigate' } },
+      source: { cacheName: CACHE },
+    }).catch(() => {}));
+  }
 });
 
 self.addEventListener('activate', (event) => {

@@ -36,6 +36,14 @@ from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
 SITE = CLI = FIXTURE_WRITER = None
 WAIT = 20  # seconds for anything the page does; a fault, not slowness, runs into it
+# The bar's menus and their items, as the window's menu bar has them.
+MENUS = {
+    "File": ["Open ROM", "Save ROM", "Export Patch", "Export Edits", "Import Edits"],
+    "Edit": ["Undo", "Redo", "The Rival Follows the Starters", "Oak's Lab Follows the Starters",
+             "Randomize"],
+    "Help": ["Gauntry! Help", "About Gauntry!"],
+}
+MENU_OF = {item: menu for menu, items in MENUS.items() for item in items}
 
 browser = None
 work = None
@@ -124,21 +132,54 @@ class PageTest(unittest.TestCase):
 
     # ---- Controls, found and checked by their accessible names ----
 
-    def named(self, name):
-        """The one control on show whose accessible name is name."""
+    def named(self, name, count=1):
+        """The one control on show whose accessible name is name: in the dialog on show, else
+        in the menu open, else in the page."""
         candidates = browser.execute_script("""
             const name = arguments[0];
             const shown = (e) => e.getClientRects().length > 0 || e.type === 'file';
             const text = (e) => e.getAttribute('aria-label')
                 || (e.labels && e.labels.length ? e.labels[0].textContent : e.textContent);
-            const scope = document.querySelector('dialog[open]') || document;
-            return [...scope.querySelectorAll('button, input, select, [role=tab]')]
+            const scope = document.querySelector('dialog[open]')
+                || document.querySelector('[role=menu]:not([hidden])') || document;
+            return [...scope.querySelectorAll('button, input, select, [role=tab], [role^=menuitem]')]
                 .filter((e) => shown(e) && !e.closest('[hidden]') && text(e).trim() === name);
         """, name)
+        if count != 1:
+            return candidates
         self.assertEqual(len(candidates), 1, "one control named %r" % name)
         control = candidates[0]
         self.assertEqual(control.accessible_name, name)
         return control
+
+    def command(self, name):
+        """The command named name: on the bar where it is there, else in its menu, opened."""
+        if not self.named(name, count=0):
+            self.open_menu(MENU_OF[name])
+        return self.named(name)
+
+    def command_enabled(self, name):
+        """Whether the command can be chosen; the menu opened to see it is closed again."""
+        control = self.command(name)
+        enabled = control.is_enabled()
+        self.close_menus()
+        return enabled
+
+    def open_menu(self, menu):
+        button = self.named(menu)
+        self.assertEqual(button.get_attribute("aria-haspopup"), "menu")
+        button.click()
+        self.assertEqual(button.get_attribute("aria-expanded"), "true")
+        return button
+
+    def close_menus(self):
+        if browser.execute_script("return document.querySelector('[role=menu]:not([hidden])') !== null"):
+            self.press(Keys.ESCAPE)
+        self.assertFalse(browser.execute_script(
+            "return document.querySelector('[role=menu]:not([hidden])') !== null"))
+
+    def focused_name(self):
+        return browser.switch_to.active_element.accessible_name
 
     def choose(self, name, species):
         Select(self.named(name)).select_by_visible_text(species)
@@ -195,7 +236,7 @@ class PageTest(unittest.TestCase):
         # Another may follow at once: this one, not every one, must be gone.
         def gone():
             try:
-                return not browser.execute_script("return arguments[0].isConnected", box)
+                return browser.execute_script("return !arguments[0].isConnected || !arguments[0].open", box)
             except StaleElementReferenceException:
                 return True
         self.wait(gone, "the dialog closes")
@@ -277,9 +318,9 @@ class EditingAndSaving(PageTest):
         self.assertIn("*", browser.title)
 
         # Undo takes back one change at a time, and Redo makes it again.
-        self.named("Undo").click()
+        self.command("Undo").click()
         self.assertEqual(self.named("Member 4 level").get_attribute("value"), str(battle["party"][3]["level"]))
-        self.named("Undo").click()
+        self.command("Undo").click()
         self.assertEqual(self.chosen("Member 3 species"), battle["party"][2]["species"])
         self.press(Keys.CONTROL, Keys.SHIFT, "z")
         self.assertEqual(self.chosen("Member 3 species"), "Mew")
@@ -289,7 +330,7 @@ class EditingAndSaving(PageTest):
         self.press(Keys.CONTROL, Keys.SHIFT, "z")
         self.assertEqual(self.named("Member 4 level").get_attribute("value"), "40")
 
-        self.named("Export Edits").click()
+        self.command("Export Edits").click()
         edits_path = self.downloaded(".json")
         edits = json.loads(read(edits_path, "r"))
         self.assertEqual(edits["starters"][0], "Pidgey")
@@ -314,13 +355,13 @@ class EditingAndSaving(PageTest):
 
         self.choose("Hero's Starter", "Dratini")
         self.type_level("Rival's Starter level", 9)
-        self.named("Export Edits").click()
+        self.command("Export Edits").click()
         edits_path = self.downloaded(".json")
         patches = tempfile.mkdtemp(dir=work)
         cli("apply", rom, edits_path, "--ips", os.path.join(patches, "cli.ips"),
             "--bps", os.path.join(patches, "cli.bps"))
         for format in ("ips", "bps"):
-            self.named("Export Patch").click()
+            self.command("Export Patch").click()
             title, _, _ = self.dialog()
             self.assertEqual(title, "Export Patch")
             self.named("%s patch (*.%s)" % (format.upper(), format)).click()
@@ -351,7 +392,7 @@ class EditingAndSaving(PageTest):
         rom = os.path.join(work, "blue.gb")
         self.open_fixture("blue")
         self.choose("PokéBall 2", self.chosen("PokéBall 1"))
-        self.named("Export Edits").click()
+        self.command("Export Edits").click()
         edits_path = self.downloaded(".json")
         self.named("Save ROM").click()
         title, question, buttons = self.dialog()
@@ -369,7 +410,8 @@ class EditingAndSaving(PageTest):
     def test_a_draw_exported_and_imported_in_a_new_page_saves_the_same_rom(self):
         rom = os.path.join(work, "yellow.gb")
         self.open_fixture("yellow")
-        self.named("Randomize").click()
+        self.command("Randomize").click()
+        self.assertEqual(self.dialog()[0], "Randomize")  # its form comes in a module of its own
         seed = self.named("Seed")
         seed.send_keys(Keys.CONTROL, "a")
         seed.send_keys("12")
@@ -379,7 +421,7 @@ class EditingAndSaving(PageTest):
         percent.send_keys("20")
         self.answer("Randomize", "OK")
         self.assertNotEqual(browser.find_element(By.ID, "draw").text, "")
-        self.named("Export Edits").click()
+        self.command("Export Edits").click()
         edits_path = self.downloaded(".json")
         self.named("Save ROM").click()
         self.answer("Information", "OK")
@@ -395,12 +437,12 @@ class EditingAndSaving(PageTest):
         broken = os.path.join(work, "broken.json")
         with open(broken, "w") as handle:
             handle.write('{"format": 1, "starters": "no"')
-        self.named("Import Edits").send_keys(broken)
+        self.command("Import Edits").send_keys(broken)
         self.assertIn("broken.json", self.answer("Warning", "OK"))
         self.assertNotIn("*", browser.title)
-        self.assertFalse(self.named("Undo").is_enabled())
+        self.assertFalse(self.command_enabled("Undo"))
 
-        self.named("Import Edits").send_keys(edits_path)
+        self.command("Import Edits").send_keys(edits_path)
         self.wait(lambda: "*" in browser.title, "the imported edits show")
         self.press(Keys.CONTROL, "s")
         self.answer("Information", "OK")
@@ -445,12 +487,198 @@ class BadFiles(PageTest):
         self.no_downloads()
 
 
+class ExportsAfterASave(PageTest):
+    """The page never writes the file it opened: after a Save the exports still count from it."""
+
+    def save(self, name):
+        self.press(Keys.CONTROL, "s")
+        self.answer("Information", "OK")
+        self.assertNotIn("*", browser.title)
+        return self.take(name)
+
+    def assert_exports_give(self, rom, saved):
+        """Export Edits and both patches, each checked against gauntry-cli over the file as
+        opened; the edits, as a document."""
+        self.command("Export Edits").click()
+        edits_path = os.path.join(tempfile.mkdtemp(dir=work), "edits.json")
+        with open(edits_path, "wb") as handle:
+            handle.write(self.take(".json"))
+        patches = tempfile.mkdtemp(dir=work)
+        self.assertEqual(self.cli_apply(rom, edits_path), saved)
+        cli("apply", rom, edits_path, "--ips", os.path.join(patches, "cli.ips"),
+            "--bps", os.path.join(patches, "cli.bps"))
+        for format in ("ips", "bps"):
+            self.command("Export Patch").click()
+            self.assertEqual(self.dialog()[0], "Export Patch")
+            self.named("%s patch (*.%s)" % (format.upper(), format)).click()
+            self.answer("Export Patch", "Save")
+            self.assertIn("apply it to the ROM as you opened it", self.answer("Information", "OK"))
+            self.assertEqual(self.take("." + format), read(os.path.join(patches, "cli." + format)), format)
+        return json.loads(read(edits_path, "r"))
+
+    def test_exports_after_each_save_hold_every_edit_since_the_rom_was_opened(self):
+        rom = os.path.join(work, "red.gb")
+        self.open_fixture("red")
+        self.choose("PokéBall 1", "Pidgey")
+        saved = self.save("red.gb")
+        self.assertEqual(self.assert_exports_give(rom, saved)["starters"][0], "Pidgey")
+
+        self.show_tab("Rival Battles")
+        self.type_level("Member 1 level", 33)
+        self.assertIn("*", browser.title)
+        saved = self.save("red.gb")
+        edits = self.assert_exports_give(rom, saved)
+        self.assertEqual(edits["starters"][0], "Pidgey")
+        self.assertEqual(edits["rivalBattles"][0]["party"][0]["level"], 33)
+        self.assertNotIn("*", browser.title)
+
+
+class Menus(PageTest):
+    def assert_focused(self, name):
+        self.assertEqual(self.focused_name(), name)
+
+    def test_the_menus_from_the_keyboard(self):
+        self.open_fixture("red")
+        before = self.chosen("PokéBall 1")
+        self.choose("PokéBall 1", "Pidgey")  # so that Undo is there to choose
+        file_menu = self.named("File")
+        file_menu.send_keys(Keys.ENTER)
+        self.assertEqual(file_menu.get_attribute("aria-expanded"), "true")
+        for keys, name in ((None, "Open ROM"), (Keys.ARROW_DOWN, "Save ROM"), (Keys.END, "Import Edits"),
+                           (Keys.ARROW_DOWN, "Open ROM"), (Keys.ARROW_UP, "Import Edits"),
+                           (Keys.HOME, "Open ROM"), ("e", "Export Patch"), ("e", "Export Edits")):
+            if keys:
+                self.press(keys)
+            self.assert_focused(name)
+        # From one menu to the next, and Escape back to its button.
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(file_menu.get_attribute("aria-expanded"), "false")
+        self.assert_focused("Undo")
+        self.press(Keys.ESCAPE)
+        self.assert_focused("Edit")
+        self.assertEqual(self.named("Edit").get_attribute("aria-expanded"), "false")
+
+        # A check box item: Space sets it, the menu closes, and the browser keeps the choice.
+        self.press(Keys.ARROW_DOWN)
+        self.press("o")
+        lab = browser.switch_to.active_element
+        self.assertEqual((lab.accessible_name, lab.aria_role, lab.get_attribute("aria-checked")),
+                         ("Oak's Lab Follows the Starters", "menuitemcheckbox", "true"))
+        self.press(Keys.SPACE)
+        self.assert_focused("Edit")
+        self.assertEqual(lab.get_attribute("aria-checked"), "false")
+        self.assertEqual(browser.execute_script(
+            "return localStorage.getItem('gauntry.labFollowsStarters')"), "false")
+
+        # Enter chooses an item; its dialog closes back to the menu's button.
+        help_menu = self.named("Help")
+        help_menu.send_keys(Keys.SPACE)
+        self.press(Keys.END)
+        self.assert_focused("About Gauntry!")
+        self.press(Keys.ENTER)
+        title, _, _ = self.dialog()
+        self.assertEqual(title, "About Gauntry!")
+        about = browser.find_element(By.CSS_SELECTOR, "dialog[open]")
+        text = about.text
+        self.assertRegex(text, r"Gauntry! v\d+\.\d+")
+        for words in ("Licence: GNU GPL v3 or later", "zlib", "nlohmann-json"):
+            self.assertIn(words, text)
+        for link in about.find_elements(By.TAG_NAME, "a"):
+            self.assertEqual((link.get_attribute("target"), link.get_attribute("rel")), ("_blank", "noopener"))
+        self.press(Keys.ESCAPE)
+        self.assert_focused("Help")
+
+        # A click outside closes a menu; an item's click runs it and closes it.
+        self.open_menu("Help")
+        browser.find_element(By.ID, "game").click()
+        self.assertEqual(help_menu.get_attribute("aria-expanded"), "false")
+        self.command("Undo").click()
+        self.assertEqual(self.chosen("PokéBall 1"), before)
+        self.assertNotIn("*", browser.title)
+        self.assertEqual(self.named("Edit").get_attribute("aria-expanded"), "false")
+
+    def test_f1_shows_the_help_at_the_tab_on_show_and_its_links_move_within_it(self):
+        self.open_fixture("red")
+        self.show_tab("Rival Battles")
+        self.press(Keys.F1)
+        title, _, buttons = self.dialog()
+        self.assertEqual(title, "Gauntry! Help")
+        self.assertIn("Close", buttons)
+        self.assertEqual(browser.switch_to.active_element.get_attribute("id"), "help-the-rival-battles-tab")
+        box = browser.find_element(By.CSS_SELECTOR, "dialog[open]")
+        self.assertIn("apply it to the ROM as you opened it", box.text)
+        links = box.find_elements(By.TAG_NAME, "a")
+        self.assertTrue(links)
+        for link in links:
+            href = link.get_dom_attribute("href")
+            if href.startswith("#"):
+                self.assertEqual(len(box.find_elements(By.ID, href[1:])), 1, href)
+            else:
+                self.assertEqual((link.get_attribute("target"), link.get_attribute("rel")), ("_blank", "noopener"))
+        inside = box.find_element(By.CSS_SELECTOR, 'a[href="#help-the-starter-pokémon-tab"]')
+        inside.click()
+        self.assertEqual(browser.switch_to.active_element.get_attribute("id"), "help-the-starter-pokémon-tab")
+        self.assertEqual(browser.execute_script("return location.hash"), "")
+        self.press(Keys.ESCAPE)
+        self.assertFalse(browser.execute_script("return document.querySelector('dialog[open]') !== null"))
+        # And from its menu, at the start without a tab to show.
+        self.new_page()
+        self.command("Gauntry! Help").click()
+        self.assertEqual(self.answer("Gauntry! Help", "Close"), "")
+
+
+class Layout(PageTest):
+    def bar_rows(self):
+        """The distinct tops of the bar's visible commands."""
+        return browser.execute_script("""
+            const shown = [...document.querySelectorAll('.menu-button, .bar-commands .button, .bar-commands button')]
+                .filter((e) => e.getClientRects().length > 0);
+            return [shown.length, [...new Set(shown.map((e) => Math.round(e.getBoundingClientRect().top)))]];
+        """)
+
+    def test_on_a_phone_one_row_of_commands_and_the_values_on_the_first_screen(self):
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.addCleanup(browser.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.open_fixture("red")
+        shown, tops = self.bar_rows()
+        self.assertEqual((shown, len(tops)), (5, 1), tops)
+        # In the top third of the screen.
+        self.assertLessEqual(self.named("PokéBall 1").rect["y"], 281)
+        self.open_menu("Edit")
+        menu = browser.find_element(By.CSS_SELECTOR, "[role=menu]:not([hidden])").rect
+        self.assertLessEqual(menu["x"] + menu["width"], 390)
+        self.close_menus()
+        self.show_tab("Rival Battles")
+        self.assertEqual(self.named("Battle Location").get_property("size"), 1)
+        self.choose("Battle Location", "Indigo Plateau")
+        member = self.named("Member 1 species").rect
+        self.assertLessEqual(member["y"] + member["height"], 844)
+
+    def test_on_a_desktop_one_row_of_commands_and_the_locations_listed(self):
+        shown, tops = self.bar_rows()
+        self.assertEqual((shown, len(tops)), (5, 1), tops)
+        self.open_fixture("blue")
+        self.show_tab("Rival Battles")
+        self.assertEqual(self.named("Battle Location").get_property("size"), 7)
+
+
 class Page(PageTest):
     def test_controls_and_commands_have_the_windows_names(self):
-        for command in ("Open ROM", "Save ROM", "Export Patch", "Undo", "Redo",
-                        "The Rival Follows the Starters", "Oak's Lab Follows the Starters",
-                        "Randomize", "Export Edits", "Import Edits"):
+        # The bar's own two commands, and every menu's items in the window's order.
+        for command in ("Open ROM", "Save ROM"):
             self.named(command)
+        for menu, items in MENUS.items():
+            self.open_menu(menu)
+            shown = browser.execute_script("""
+                return [...document.querySelectorAll('[role=menu]:not([hidden]) [role^=menuitem]')]
+                    .map((e) => [e.getAttribute('aria-label'), e.getAttribute('role')]);""")
+            self.assertEqual([name for name, _ in shown], items)
+            for name, role in shown:
+                self.named(name)
+                self.assertEqual(role, "menuitemcheckbox" if "Follows the Starters" in name and "Oak" in name
+                                 else "menuitem", name)
+            self.close_menus()
         self.assertEqual(self.named("Open ROM").get_attribute("accept"), ".gb,.gbc,.sgb,.cgb")
         self.open_fixture("red")
         for name in ("PokéBall 1", "PokéBall 2", "PokéBall 3", "Starter level", "Case 1", "Case 1 level",
@@ -468,6 +696,9 @@ class Page(PageTest):
             self.show_tab(tab)
             for control in browser.find_elements(By.CSS_SELECTOR, "[role=tabpanel]:not([hidden]) :is(select, input)"):
                 self.assertTrue(control.accessible_name, control.get_attribute("outerHTML")[:120])
+        # Installing needs the manifest, which the page links once it is ready.
+        self.assertEqual(browser.execute_script(
+            "return document.querySelector('link[rel=manifest]').getAttribute('href')"), "manifest.webmanifest")
         # The policy allows the page's own scripts only, and none inline.
         policy = browser.find_element(By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]")
         self.assertIn("script-src 'self' 'wasm-unsafe-eval';", policy.get_attribute("content"))
@@ -485,7 +716,7 @@ class Page(PageTest):
         self.assertFalse(browser.execute_script(leave))
         self.type_level("Starter level", 9)
         self.assertTrue(browser.execute_script(leave))
-        self.named("Undo").click()
+        self.command("Undo").click()
         self.assertFalse(browser.execute_script(leave))
         # A level typed and not yet left is an edit too.
         field = self.named("Starter level")
@@ -502,9 +733,15 @@ class Page(PageTest):
         browser.refresh()
         self.wait_ready()
         self.assertTrue(browser.execute_script("return navigator.serviceWorker.controller !== null"))
+        # The Help, which the page had not asked for before, comes from the worker's cache.
+        self.press(Keys.F1)
+        self.assertEqual(self.dialog()[0], "Gauntry! Help")
+        self.assertIn("apply it to the ROM as you opened it", browser.find_element(
+            By.CSS_SELECTOR, "dialog[open]").text)
+        self.answer("Gauntry! Help", "Close")
         self.open_fixture("red")
         self.choose("PokéBall 2", "Mew")
-        self.named("Export Edits").click()
+        self.command("Export Edits").click()
         edits_path = self.downloaded(".json")
         self.named("Save ROM").click()
         self.answer("Information", "OK")
