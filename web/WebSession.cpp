@@ -303,7 +303,9 @@ TJson TWebSession::View() const {
         const TYellowOpening opening = ReadYellowOpeningSites(rom.image);
         if (const auto text = FollowingNote(rom.image, opening, partnerFollows_))
             note = text->full;
-        look = FollowerLookNote(rom.image, opening.following, partnerFollows_);
+        // Save writes over the file as opened: what it draws the follower as, when the
+        // partner is not written, is that file's.
+        look = FollowerLookNote(TRomImage(rom.opened), opening.following, partnerFollows_);
     }
     return TJson{
         {"open", true},

@@ -38,6 +38,7 @@ ID_PREFIX = "help-"
 ALIASES = {
     ("cli.md", "oaks-lab-follows-the-starters"): (PAGE, "the-rival-and-oaks-lab-follow-the-starters"),
     ("cli.md", "the-rival-follows-the-starters"): (PAGE, "the-rival-and-oaks-lab-follow-the-starters"),
+    ("cli.md", "the-game-follows-yellows-partner"): (PAGE, "the-game-follows-yellows-partner"),
 }
 # Files of the repository that the site carries, under the site's names.
 SITE_FILES = {"../LICENSE": "LICENSE.txt"}

@@ -300,6 +300,8 @@ TEST(WebSession, TheGameFollowsThePartnerAsItsSettingSays) {
         << saved.json.dump();
     ASSERT_TRUE(session.ImportEdits(R"js({"partner": false})js", "off.json")["ok"].get<bool>());
     EXPECT_FALSE(session.PartnerFollows());
+    // The next download is the file as opened with the follower alone, which draws Pikachu.
+    EXPECT_EQ(session.View()["followerLook"], "Drawn as Pikachu");
 }
 
 TEST(WebSession, ABadDocumentOrDrawChangesNothing) {

@@ -6,6 +6,7 @@ import { ask, askSaveEdits, askYesNo, element, inform, reportError, warn } from 
 import { wireMenus } from './menus.js';
 
 const LabFollowsKey = 'gauntry.labFollowsStarters';
+const PartnerFollowsKey = 'gauntry.gameFollowsPartner';
 const BaseTitle = document.title;
 
 const $ = (id) => document.getElementById(id);
@@ -14,6 +15,7 @@ const controlsOf = (command) => [...document.querySelectorAll(`[data-command="${
 const ui = {
   menuBar: document.querySelector('.menu-bar'),
   labFollows: controlsOf('lab-follows')[0],
+  partnerFollows: controlsOf('partner-follows')[0],
   noRom: $('no-rom'),
   tabs: $('tabs'),
   tabStarters: $('tab-starters'),
@@ -229,6 +231,9 @@ function buildStarterTab(form) {
   built.starterControls = [];
   built.followingNote = element('p', { class: 'note', id: 'following-note' });
   built.followingNote.hidden = true;
+  // What the partner walks as in the game, under the Following Pokémon, as the window says it.
+  built.followerLook = element('p', { class: 'note', id: 'follower-look' });
+  built.followerLook.hidden = true;
   let noteGroup = null;
   for (const group of form.starterTab) {
     const box = group.title
@@ -253,7 +258,7 @@ function buildStarterTab(form) {
     }
     panel.append(box);
   }
-  (noteGroup || panel).append(built.followingNote);
+  (noteGroup || panel).append(built.followerLook, built.followingNote);
 }
 
 function buildRivalTab(form) {
@@ -376,9 +381,11 @@ function fillStarterTab() {
     if (entry.control.kind === 'species') showSpecies(entry, value);
     else showLevel(entry, value);
   }
-  const note = view.followingNote;
-  built.followingNote.hidden = !note;
-  built.followingNote.textContent = note || '';
+  for (const [shown, text] of [[built.followingNote, view.followingNote],
+                               [built.followerLook, view.followerLook]]) {
+    shown.hidden = !text;
+    shown.textContent = text || '';
+  }
 }
 
 function fillRivalTab() {
@@ -430,6 +437,9 @@ function render() {
     for (const control of controlsOf(command)) control.title = can ? text || '' : '';
   }
   ui.labFollows.setAttribute('aria-checked', String(editor.labFollows()));
+  ui.partnerFollows.setAttribute('aria-checked', String(editor.partnerFollows()));
+  // Only Yellow has a partner for the game to follow.
+  setEnabled('partner-follows', open && view.family === 'yellow');
   document.title = BaseTitle + (open && view.modified ? '*' : '');
   ui.game.textContent = open ? view.game : 'No ROM Loaded';
   ui.fileName.textContent = open ? view.name + (view.modified ? '*' : '') : '';
@@ -723,14 +733,25 @@ async function randomize() {
   statusText = '';
 }
 
-function setLabFollows(on) {
-  editor.setLabFollows(on);
+// Sets a follow setting and keeps it in the browser, as the window keeps its menu's.
+function setFollows(key, set, on) {
+  set(on);
   try {
-    localStorage.setItem(LabFollowsKey, String(on));
+    localStorage.setItem(key, String(on));
   } catch {
     // Storage may be off in this browser: the choice then lasts as long as the page.
   }
   render();
+}
+
+function storedFollows(key) {
+  try {
+    const stored = localStorage.getItem(key);
+    if (stored !== null) return stored === 'true';
+  } catch {
+    // No storage: the window's default.
+  }
+  return true;
 }
 
 // ---- Keyboard, drops, leaving ----
@@ -766,7 +787,10 @@ function wireCommands() {
     undo: () => run(() => undoOrRedo(false)),
     redo: () => run(() => undoOrRedo(true)),
     'rival-follows': () => run(rivalFollows),
-    'lab-follows': () => setLabFollows(!editor.labFollows()),
+    'lab-follows': () => setFollows(LabFollowsKey, (on) => editor.setLabFollows(on),
+      !editor.labFollows()),
+    'partner-follows': () => setFollows(PartnerFollowsKey, (on) => editor.setPartnerFollows(on),
+      !editor.partnerFollows()),
     randomize: () => run(randomize),
     help: () => run(() => showHelpPart('help')),
     about: () => run(() => showHelpPart('about')),
@@ -905,14 +929,8 @@ async function start() {
     await reportError(`Gauntry! could not start: ${error && error.message ? error.message : error}`);
     return;
   }
-  let labFollows = true;
-  try {
-    const stored = localStorage.getItem(LabFollowsKey);
-    if (stored !== null) labFollows = stored === 'true';
-  } catch {
-    // No storage: the window's default.
-  }
-  editor.setLabFollows(labFollows);
+  editor.setLabFollows(storedFollows(LabFollowsKey));
+  editor.setPartnerFollows(storedFollows(PartnerFollowsKey));
   wireCommands();
   for (const command of ['open', 'lab-follows', 'help', 'about']) setEnabled(command, true);
   $('app-version').textContent = `Gauntry! ${core.appVersion()}`;

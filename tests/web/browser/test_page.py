@@ -40,7 +40,7 @@ WAIT = 20  # seconds for anything the page does; a fault, not slowness, runs int
 MENUS = {
     "File": ["Open ROM", "Save ROM", "Export Patch", "Export Edits", "Import Edits"],
     "Edit": ["Undo", "Redo", "The Rival Follows the Starters", "Oak's Lab Follows the Starters",
-             "Randomize"],
+             "The Game Follows the Partner", "Randomize"],
     "Help": ["Gauntry! Help", "About Gauntry!"],
 }
 MENU_OF = {item: menu for menu, items in MENUS.items() for item in items}
@@ -533,6 +533,50 @@ class ExportsAfterASave(PageTest):
         self.assertNotIn("*", browser.title)
 
 
+class Partner(PageTest):
+    """On Yellow the game follows the partner at Save, as gauntry-cli apply does, unless the Edit
+    menu says not to; the note under the Following Pokémon says what it walks as."""
+
+    def look(self):
+        return browser.find_element(By.ID, "follower-look").text
+
+    def test_the_game_follows_the_partner_unless_turned_off(self):
+        self.open_fixture("red")
+        self.assertFalse(self.command_enabled("The Game Follows the Partner"))
+        rom = os.path.join(work, "yellow.gb")
+        self.open_fixture("yellow")
+        item = self.command("The Game Follows the Partner")
+        self.assertEqual((item.is_enabled(), item.get_attribute("aria-checked")), (True, "true"))
+        self.close_menus()
+        self.assertEqual(self.look(), "Walks as Pikachu")
+        self.choose("Following Pokémon", "Bulbasaur")
+        self.assertEqual(self.look(), "Walks as Bulbasaur")
+        self.assertIn("every Bulbasaur the player catches then counts as the partner",
+                      browser.find_element(By.ID, "following-note").text)
+
+        edits = os.path.join(work, "bulbasaur.json")
+        with open(edits, "w") as handle:
+            json.dump({"yellowOpening": {"following": "Bulbasaur"}}, handle)
+        self.press(Keys.CONTROL, "s")
+        self.answer("Information", "OK")
+        self.assertEqual(self.take("yellow.gb"), self.cli_apply(rom, edits))
+
+        # Off: the follower alone, as the window writes it; the browser keeps the choice.
+        self.command("The Game Follows the Partner").click()
+        self.assertEqual(self.command("The Game Follows the Partner").get_attribute("aria-checked"), "false")
+        self.close_menus()
+        self.assertEqual(browser.execute_script(
+            "return localStorage.getItem('gauntry.gameFollowsPartner')"), "false")
+        self.assertEqual(self.look(), "Drawn as Pikachu")
+        self.choose("Following Pokémon", "Charmander")
+        self.press(Keys.CONTROL, "s")
+        self.answer("Information", "OK")
+        with open(edits, "w") as handle:
+            json.dump({"yellowOpening": {"following": "Charmander"}, "partner": False}, handle)
+        self.assertEqual(self.take("yellow.gb"), self.cli_apply(rom, edits))
+        browser.execute_script("localStorage.removeItem('gauntry.gameFollowsPartner')")
+
+
 class Menus(PageTest):
     def assert_focused(self, name):
         self.assertEqual(self.focused_name(), name)
@@ -676,8 +720,8 @@ class Page(PageTest):
             self.assertEqual([name for name, _ in shown], items)
             for name, role in shown:
                 self.named(name)
-                self.assertEqual(role, "menuitemcheckbox" if "Follows the Starters" in name and "Oak" in name
-                                 else "menuitem", name)
+                check_box = name in ("Oak's Lab Follows the Starters", "The Game Follows the Partner")
+                self.assertEqual(role, "menuitemcheckbox" if check_box else "menuitem", name)
             self.close_menus()
         self.assertEqual(self.named("Open ROM").get_attribute("accept"), ".gb,.gbc,.sgb,.cgb")
         self.open_fixture("red")
