@@ -9,7 +9,10 @@ e.g. python3 bench/web/measure.py build-web/site build/bin/write-fixture-rom
 Headless Chromium (Debian's chromium and chromium-driver, python3-selenium) on a local
 server of SITE_DIR; RUNS (default 7) repetitions of each timing, of which the median, the
 least and the most are given. A first visit is measured in FIRST_VISITS new browsers, each
-with a new profile, so that nothing is kept from one to the next. The marks are the page's
+with a new profile, so that nothing is kept from one to the next: once as soon as each has
+started, and once in others that have settled for SETTLE_SECONDS first, as a user's browser
+has before they come to the page; a new browser spends its first second or two on pages of
+its own (its new tab page, its address bar's), on the same cores as ours. The marks are the page's
 own: gauntry-ready, gauntry-rom-chosen, gauntry-rom-shown, gauntry-save-started and
 gauntry-save-done. The machine's load average is printed first: the figures mean little on a
 busy machine.
@@ -22,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
@@ -33,6 +37,7 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 FIRST_VISITS = 5
+SETTLE_SECONDS = 3
 KINDS = {".html": "HTML", ".js": "JS", ".css": "CSS", ".wasm": "WebAssembly",
          ".woff": "fonts", ".woff2": "fonts", ".ttf": "fonts", ".otf": "fonts"}
 
@@ -59,10 +64,14 @@ def load_event(driver):
         "return performance.getEntriesByType('navigation')[0].loadEventEnd;")
 
 
-def first_visit(url, work):
-    """Navigation to gauntry-ready, and to the load event's end, in a new browser."""
+def first_visit(url, work, settle):
+    """Navigation to gauntry-ready, and to the load event's end, in a new browser, after
+    settle seconds on a blank page."""
     driver = browser(work)
     try:
+        if settle:
+            driver.get("about:blank")
+            time.sleep(settle)
         driver.get(url)  # returns after the load event
         return wait_for_mark(driver, "gauntry-ready"), load_event(driver)
     finally:
@@ -108,7 +117,8 @@ def main(argv):
     driver = None
     try:
         # A first visit: nothing kept yet, every file from the server.
-        visits = [first_visit(url, work) for _ in range(FIRST_VISITS)]
+        visits = [first_visit(url, work, 0) for _ in range(FIRST_VISITS)]
+        settled = [first_visit(url, work, SETTLE_SECONDS) for _ in range(FIRST_VISITS)]
         driver = browser(work)
         driver.get(url)
         wait_for_mark(driver, "gauntry-ready")
@@ -120,8 +130,12 @@ def main(argv):
             ready.append(wait_for_mark(driver, "gauntry-ready"))
             loaded.append(load_event(driver))
         print("Navigation to gauntry-ready (the mark's startTime, from the navigation's start, local server):")
-        print("  first visit, nothing cached, %d new browsers: %s" % (FIRST_VISITS, spread([v[0] for v in visits])))
+        print("  first visit, nothing cached, %d new browsers as soon as started: %s" % (
+            FIRST_VISITS, spread([v[0] for v in visits])))
         print("    (their load events: %s)" % spread([v[1] for v in visits]))
+        print("  first visit, nothing cached, %d new browsers %d s after their start: %s" % (
+            FIRST_VISITS, SETTLE_SECONDS, spread([v[0] for v in settled])))
+        print("    (their load events: %s)" % spread([v[1] for v in settled]))
         print("  later visits, from the service worker's cache: %s" % spread(ready))
         print("    (their load events: %s)" % spread(loaded))
 
