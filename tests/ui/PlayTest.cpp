@@ -86,13 +86,15 @@ private:
         QApplication::setActiveWindow(windows.frmMain.get());
         QTest::keySequence(windows.frmMain.get(), QKeySequence(Qt::Key_F5));
     }
-    // Waits for the stand-in's record of the copy named `name`.
+    // Waits for the stand-in's record of the copy named `name`, read whole: under Wine, a read
+    // just after the record was renamed into place once came back empty.
     std::optional<TPlayed> Played(const QString& name) const {
         const QString args = QDir(records_).filePath(name + QStringLiteral(".args"));
-        if (!QTest::qWaitFor([&] { return QFileInfo::exists(args); }, 60000))
+        QByteArray lines;
+        if (!QTest::qWaitFor([&] { return (lines = Bytes(args)).endsWith('\n'); }, 60000))
             return std::nullopt;
         TPlayed played;
-        played.arguments = QString::fromUtf8(Bytes(args)).split(QLatin1Char('\n'));
+        played.arguments = QString::fromUtf8(lines).split(QLatin1Char('\n'));
         played.arguments.removeLast(); // after the last line's end
         played.bytes = Bytes(QDir(records_).filePath(name + QStringLiteral(".bytes")));
         return played;
