@@ -280,8 +280,8 @@ TJson TWebSession::Open(std::vector<std::uint8_t> bytes, const std::string& name
     rom.name = name;
     rom.version = opened.version;
     rom.layout = opened.layout;
-    rom.opened = opened.image.Bytes();
-    rom.saved = rom.opened;
+    rom.opened = opened.image;
+    rom.saved = opened.image.Bytes();
     rom.image = std::move(opened.image);
     rom_ = std::move(rom);
     TJson result = Success();
@@ -305,7 +305,7 @@ TJson TWebSession::View() const {
             note = text->full;
         // Save writes over the file as opened: what it draws the follower as, when the
         // partner is not written, is that file's.
-        look = FollowerLookNote(TRomImage(rom.opened), opening.following, partnerFollows_);
+        look = FollowerLookNote(rom.opened, opening.following, partnerFollows_);
     }
     return TJson{
         {"open", true},
@@ -457,7 +457,7 @@ TJson TWebSession::Redo() {
 // ---- Saving ----
 
 TAppliedEdits TWebSession::Written() const {
-    const TRomImage opened(rom_->opened);
+    const TRomImage& opened = rom_->opened;
     return ApplyEdits(
         opened, rom_->version,
         EditsBetween(opened, rom_->image, rom_->version, labFollows_, partnerFollows_));
@@ -518,7 +518,7 @@ TWebSession::TDownload TWebSession::ExportPatch(const std::string& format) {
     const TAppliedEdits written = Written();
     if (written.error)
         return {Failure(*written.error), {}};
-    if (written.image.Bytes() == rom_->opened) {
+    if (written.image.Bytes() == rom_->opened.Bytes()) {
         // No fault: the window says so as information.
         TJson nothing = Failure("There is nothing to export: the values shown are those of " +
                                 Quoted(rom_->name) + " as you opened it.");
@@ -526,7 +526,7 @@ TWebSession::TDownload TWebSession::ExportPatch(const std::string& format) {
         return {nothing, {}};
     }
     const char* const formatName = *kind == TPatchFormat::Ips ? "IPS" : "BPS";
-    TPatch patch = MakePatch(*kind, rom_->opened, written.image.Bytes());
+    TPatch patch = MakePatch(*kind, rom_->opened.Bytes(), written.image.Bytes());
     if (patch.error)
         return {Failure(std::string("No ") + formatName + " patch was written: " + *patch.error),
                 {}};
@@ -541,7 +541,7 @@ TWebSession::TDownload TWebSession::ExportPatch(const std::string& format) {
 TJson TWebSession::ExportEdits() const {
     if (!rom_)
         return Failure("No ROM is open.");
-    const TRomImage opened(rom_->opened);
+    const TRomImage& opened = rom_->opened;
     TJson result = Success();
     result["text"] =
         FormatEdits(EditsBetween(opened, rom_->image, rom_->version, labFollows_, partnerFollows_),

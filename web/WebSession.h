@@ -80,8 +80,8 @@ private:
         std::string name;
         TGameVersion version = TGameVersion::None;
         TLayoutReport layout;
-        std::vector<std::uint8_t> opened; // the file as the user holds it
-        std::vector<std::uint8_t> saved;  // the last download, or the file as opened
+        TRomImage opened;                // the file as the user holds it
+        std::vector<std::uint8_t> saved; // the last download, or the file as opened
         TRomImage image;
         std::vector<TStep> steps;
         std::size_t done = 0; // steps[0, done) are in the image
