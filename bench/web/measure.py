@@ -12,8 +12,11 @@ least and the most are given. A first visit is measured in FIRST_VISITS new brow
 with a new profile, so that nothing is kept from one to the next: once as soon as each has
 started, and once in others that have settled for SETTLE_SECONDS first, as a user's browser
 has before they come to the page; a new browser spends its first second or two on pages of
-its own (its new tab page, its address bar's), on the same cores as ours. The marks are the page's
-own: gauntry-ready, gauntry-rom-chosen, gauntry-rom-shown, gauntry-save-started and
+its own (its new tab page, its address bar's), on the same cores as ours. Between the settled
+visits, a page of one small script that marks gauntry-ready at once is visited alike: the least a
+first visit costs on this machine, at this load, so that figures from machines or runs of unlike
+speed can be compared by what the page adds to it. The marks are the page's own:
+gauntry-ready, gauntry-rom-chosen, gauntry-rom-shown, gauntry-save-started and
 gauntry-save-done. The machine's load average is printed first: the figures mean little on a
 busy machine.
 """
@@ -78,6 +81,18 @@ def first_visit(url, work, settle):
         driver.quit()
 
 
+def reference_page(work):
+    """A folder holding a page of one script that marks gauntry-ready as it runs."""
+    folder = os.path.join(work, "reference")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "index.html"), "w") as handle:
+        handle.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Reference</title>'
+                     '<script src="ready.js"></script></head><body><p>Ready.</p></body></html>\n')
+    with open(os.path.join(folder, "ready.js"), "w") as handle:
+        handle.write("performance.mark('gauntry-ready');\n")
+    return folder
+
+
 def browser(work):
     return webdriver.Chrome(options=headless_chromium.options(profile_parent=work))
 
@@ -114,11 +129,15 @@ def main(argv):
     print("  %-28s %8d bytes = %.1f KB" % ("everything", sum(totals.values()), sum(totals.values()) / 1000))
 
     server, url = serve_web.start_in_background(site)
+    reference, reference_url = serve_web.start_in_background(reference_page(work))
     driver = None
     try:
         # A first visit: nothing kept yet, every file from the server.
         visits = [first_visit(url, work, 0) for _ in range(FIRST_VISITS)]
-        settled = [first_visit(url, work, SETTLE_SECONDS) for _ in range(FIRST_VISITS)]
+        settled, least = [], []
+        for _ in range(FIRST_VISITS):  # in turns, so that the machine's load falls alike on both
+            settled.append(first_visit(url, work, SETTLE_SECONDS))
+            least.append(first_visit(reference_url, work, SETTLE_SECONDS))
         driver = browser(work)
         driver.get(url)
         wait_for_mark(driver, "gauntry-ready")
@@ -136,6 +155,9 @@ def main(argv):
         print("  first visit, nothing cached, %d new browsers %d s after their start: %s" % (
             FIRST_VISITS, SETTLE_SECONDS, spread([v[0] for v in settled])))
         print("    (their load events: %s)" % spread([v[1] for v in settled]))
+        print("  the same for a page of one script, in turns with those: %s" % spread([v[0] for v in least]))
+        print("    (so the page adds a median of %.1f ms to the least a first visit costs here)" % (
+            statistics.median([v[0] for v in settled]) - statistics.median([v[0] for v in least])))
         print("  later visits, from the service worker's cache: %s" % spread(ready))
         print("    (their load events: %s)" % spread(loaded))
 
@@ -163,6 +185,7 @@ def main(argv):
         if driver:
             driver.quit()
         server.shutdown()
+        reference.shutdown()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 
